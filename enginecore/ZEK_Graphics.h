@@ -78,10 +78,7 @@ void ZEK_SetGraphicsBackend(platform::GraphicsDevice* device);
 int32_t ZEK_ChooseFullScreenMode(const std::vector<platform::DisplayMode>& modes, int32_t colorDepth,
     int32_t& width, int32_t& height);
 
-// Applies Flag_TextureFilter and Flag_ClampTextures to stage 0 at once
-// (flushing the batch); nothing without a device.
 class ZEK_Impl;
-void ZEK_ApplyStageSampler(ZEK_Impl& core);
 
 // Texture handles
 // Wraps a native texture of the device; null for a null native. Every handle

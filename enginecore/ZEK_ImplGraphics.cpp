@@ -45,8 +45,6 @@ void ClearQuad(GfxQuad& quad)
 {
     const int32_t blend = quad.blend;
     quad = GfxQuad();
-    for (GfxVertex& v : quad.v)
-        v = GfxVertex();
     quad.blend = blend;
 }
 
@@ -286,12 +284,22 @@ void ZEK_Impl::Gfx_SetViewTransform(float x, float y, float dx, float dy, float 
     device->gfx->SetViewMatrix(view);
 }
 
-void ZEK_ApplyStageSampler(ZEK_Impl& core)
+void ZEK_Impl::ApplyTextureFilter()
 {
-    if (!core.device)
+    if (!device)
         return;
-    core.FlushBatch();
-    core.device->gfx->SetSampler(0, core.textureFilter, core.clampTextures);
+    FlushBatch();
+    device->gfx->SetSampler(0, textureFilter, clampTextures);
+}
+
+void ZEK_Impl::ApplyTextureClamp()
+{
+    ApplyTextureFilter();
+}
+
+void PaintWindowBlack(platform::Window*)
+{
+    // Nothing to do: every present clears the window black around the back buffer.
 }
 
 platform::GraphicsDevice* ZEK_GraphicsDevice(ZEK_Impl& core)
