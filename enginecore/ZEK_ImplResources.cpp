@@ -13,6 +13,7 @@
 #include "enginecore/ZEK_Impl.h"
 #include "platform/Clock.h"
 #include "platform/IniFile.h"
+#include "platform/files/FileNames.h"
 
 struct ZEK_PackEntry {
     // Full path as given (opened with its own case).
