@@ -9,11 +9,12 @@ namespace wf {
 
 // An object with an ordered list of children, each held by one reference.
 // A child that leaves empties its slot in place; the list is compacted and
-// sorted (descending z) later, never while one of its passes is running:
-//   void Button::Update(float dt)  // right: runs inside the parent's pass
-//   { ...; Destroy(); }            // the slot empties, the pass goes on
+// sorted (descending z) later, never while one of its passes is running.
 // A nested frame loop may render (and so compact) while an update pass is
 // suspended; the pass depth keeps that compaction until the pass ends.
+// A leaving child's reference goes to the current pool, so one must be open:
+//   { ph::AutoreleasePool pool; child->Destroy(); } // right: freed as the pool ends
+//   child->Destroy();                               // wrong with no pool: kept, logged
 class CompositeObject : public Object {
 public:
     CompositeObject();
