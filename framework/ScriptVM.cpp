@@ -1,6 +1,8 @@
 #include "framework/ScriptVM.h"
 
+#include "base/FileSystem.h"
 #include "base/Log.h"
+#include "base/Pointer.h"
 #include "framework/script/LuaCompat.h"
 #include "framework/script/ScriptCall.h"
 #include "framework/script/ScriptRef.h"
@@ -92,7 +94,20 @@ bool ScriptVM::DoFile(const ph::string& name)
 {
     if (!state)
         return false;
-    ph::string path = name;
+    ph::FileSystem* files = ph::FileSystem::Instance();
+    if (files->HasPack()) {
+        ph::Pointer<ph::IInputStream> stream(files->OpenForRead(name, false), ph::adopt);
+        if (!stream)
+            return false;
+        // The whole entry is the chunk, to its last byte; the string adds
+        // the terminator the chunk name needs.
+        ph::string text(stream->GetSize(), '\0');
+        uint32_t read = text.empty() ? 0 : stream->Read(&text[0], static_cast<uint32_t>(text.size()));
+        text.resize(read);
+        stream.Reset();
+        return RunChunk(text.data(), text.size(), text.c_str(), "Lua do string error:");
+    }
+    ph::string path = files->base + name;
     int top = lua_gettop(state);
     bool ok = luaL_loadfilex(state, path.c_str(), "t") == LUA_OK
         && lua_pcall(state, 0, LUA_MULTRET, 0) == LUA_OK;
