@@ -1,6 +1,6 @@
+#include "framework/Invocation.h"
 #include "base/AutoreleasePool.h"
 #include "base/Pointer.h"
-#include "framework/Invocation.h"
 #include "framework/InvocationScript.h"
 #include "framework/ScriptVM.h"
 #include "framework/Timer.h"
@@ -90,16 +90,16 @@ TEST_F(ScriptInvocationTest, EachKindMakesItsCall)
         return [held, argument] { held->Invoke(argument); };
     };
     const Case cases[] = {
-        {"ScriptInvocation", plain(new wf::ScriptInvocation(f)), ""},
-        {"ScriptInvocationTarget", plain(new wf::ScriptInvocationTarget(f, t)), "target"},
-        {"ScriptNamedInvocation", plain(new wf::ScriptNamedInvocation("record")), ""},
-        {"ScriptNamedInvocationTarget", plain(new wf::ScriptNamedInvocationTarget("Method", t)), "target"},
-        {"ScriptInvocationArg", withArg(new wf::ScriptInvocationArg<wf::Timer*>(f)), "timer:2.5"},
-        {"ScriptInvocationTargetArg", withArg(new wf::ScriptInvocationTargetArg<wf::Timer*>(f, t)),
-            "target,timer:2.5"},
-        {"ScriptNamedInvocationArg", withArg(new wf::ScriptNamedInvocationArg<wf::Timer*>("record")), "timer:2.5"},
-        {"ScriptNamedInvocationTargetArg",
-            withArg(new wf::ScriptNamedInvocationTargetArg<wf::Timer*>("Method", t)), "target,timer:2.5"},
+        { "ScriptInvocation", plain(new wf::ScriptInvocation(f)), "" },
+        { "ScriptInvocationTarget", plain(new wf::ScriptInvocationTarget(f, t)), "target" },
+        { "ScriptNamedInvocation", plain(new wf::ScriptNamedInvocation("record")), "" },
+        { "ScriptNamedInvocationTarget", plain(new wf::ScriptNamedInvocationTarget("Method", t)), "target" },
+        { "ScriptInvocationArg", withArg(new wf::ScriptInvocationArg<wf::Timer*>(f)), "timer:2.5" },
+        { "ScriptInvocationTargetArg", withArg(new wf::ScriptInvocationTargetArg<wf::Timer*>(f, t)),
+            "target,timer:2.5" },
+        { "ScriptNamedInvocationArg", withArg(new wf::ScriptNamedInvocationArg<wf::Timer*>("record")), "timer:2.5" },
+        { "ScriptNamedInvocationTargetArg", withArg(new wf::ScriptNamedInvocationTargetArg<wf::Timer*>("Method", t)),
+            "target,timer:2.5" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -132,15 +132,15 @@ TEST_F(ScriptInvocationTest, FailuresAreDroppedOrLoggedByKind)
         const char* line;
     };
     const Case cases[] = {
-        {"stored function raises", new wf::ScriptInvocation(Global("raises")), false, ""},
-        {"stored method raises", new wf::ScriptNamedInvocationTarget("Raise", Global("target")), false, ""},
-        {"target lacks the method", new wf::ScriptNamedInvocationTarget("Missing", Global("bare")), false, ""},
-        {"nil function", new wf::ScriptInvocation(luabind::object()), false, ""},
-        {"false target", new wf::ScriptNamedInvocationTarget("Method", luabind::object(L, false)), false, ""},
-        {"global raises", new wf::ScriptNamedInvocation("raises"), true,
-            "ERROR: script call function raises runtime error"},
-        {"global missing", new wf::ScriptNamedInvocation("nowhere"), true,
-            "ERROR: script call function nowhere runtime error"},
+        { "stored function raises", new wf::ScriptInvocation(Global("raises")), false, "" },
+        { "stored method raises", new wf::ScriptNamedInvocationTarget("Raise", Global("target")), false, "" },
+        { "target lacks the method", new wf::ScriptNamedInvocationTarget("Missing", Global("bare")), false, "" },
+        { "nil function", new wf::ScriptInvocation(luabind::object()), false, "" },
+        { "false target", new wf::ScriptNamedInvocationTarget("Method", luabind::object(L, false)), false, "" },
+        { "global raises", new wf::ScriptNamedInvocation("raises"), true,
+            "ERROR: script call function raises runtime error" },
+        { "global missing", new wf::ScriptNamedInvocation("nowhere"), true,
+            "ERROR: script call function nowhere runtime error" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -180,7 +180,7 @@ public:
     int other = 0;
 };
 
-class Both : public Other, public Counter {};
+class Both : public Other, public Counter { };
 
 TEST(NativeInvocationTest, CallsTheMemberAndReportsTheObjectsOwnAddress)
 {
@@ -188,8 +188,8 @@ TEST(NativeInvocationTest, CallsTheMemberAndReportsTheObjectsOwnAddress)
     Counter* asCounter = &both;
     ASSERT_NE(static_cast<void*>(asCounter), static_cast<void*>(&both));
     ph::Pointer<wf::Invocation> bump(new wf::InvocationImplVoid<Counter>(asCounter, &Counter::Bump), ph::adopt);
-    ph::Pointer<wf::InvocationArg<float>> add(new wf::InvocationImplArg<Counter, float>(asCounter, &Counter::Add),
-        ph::adopt);
+    ph::Pointer<wf::InvocationArg<float>> add(
+        new wf::InvocationImplArg<Counter, float>(asCounter, &Counter::Add), ph::adopt);
     bump->Invoke();
     bump->Invoke();
     add->Invoke(1.5f);
