@@ -70,11 +70,11 @@ TEST(StringUtilsTest, HexTable)
 
 TEST(StringUtilsTest, ExplodeTable)
 {
-    using Pieces = std::vector<ph::string>;
+    using Segments = std::vector<ph::string>;
     const struct {
         const char* text;
         const char* delimiter;
-        Pieces pieces;
+        Segments segments;
     } cases[] = {
         { "a,,b", ",", { "a", "", "b" } },
         { "", ",", { "" } },
@@ -86,7 +86,7 @@ TEST(StringUtilsTest, ExplodeTable)
         { "", "", { "" } },
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ph::ExplodeString(c.text, c.delimiter), c.pieces)
+        EXPECT_EQ(ph::ExplodeString(c.text, c.delimiter), c.segments)
             << '"' << c.text << "\" at \"" << c.delimiter << '"';
 }
 

@@ -56,8 +56,10 @@ TEST_F(FileNamesTest, ReadTable)
         { "data/scripts/main.lua", "main" },
         { "DATA\\SCRIPTS\\MAIN.LUA", "main" },
         { "Data//Scripts/./Main.lua", "main" },
-        { "data/fonts/b.fnt", "other tree" },
-        { "DATA/FONTS/A.FNT", "font" },
+        // An exact name wins; among case variants the smallest name does.
+        { "Data/fonts/a.fnt", "font" },
+        { "data/Fonts/a.fnt", "other tree" },
+        { "DATA/FONTS/A.FNT", "other tree" },
         { "Data/Scripts/Missing.lua", nullptr },
         { "Nowhere/Main.lua", nullptr },
         { "Data/Scripts", nullptr },
