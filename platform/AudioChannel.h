@@ -39,7 +39,7 @@ public:
     void MixInto(float* out, int frames);
 
     // Largest frame count one MixInto call accepts.
-    static const int maxMixFrames = 1024;
+    static constexpr int maxMixFrames = 1024;
 
 private:
     // Pushes the next chunk of source frames to the resampler; false when none is left.
