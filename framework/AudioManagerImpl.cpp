@@ -1,5 +1,6 @@
 #include "framework/AudioManagerImpl.h"
 
+#include "base/FileSystem.h"
 #include "base/Log.h"
 #include "platform/AudioDevice.h"
 #include "platform/AudioStream.h"
@@ -8,10 +9,10 @@ namespace wf {
 
 namespace {
 
-// Audio files are read from disk by full name, never from a pack.
+// Audio files are read from disk below the data root, never from a pack.
 ph::string AudioFilePath(const ph::string& file)
 {
-    return file;
+    return ph::FileSystem::Instance()->base + file;
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "platform/AudioSource.h"
 
+#include "platform/files/FileNames.h"
+
 #include <sndfile.h>
 
 #include <algorithm>
@@ -72,9 +74,14 @@ private:
 
 std::unique_ptr<AudioSource> AudioSource::Open(const std::string& path, bool streaming, std::string& error)
 {
+    // Windows name rules; a directory or FIFO is no file (a FIFO would block the open).
+    if (!IsRegularFile(path)) {
+        error = "no such file";
+        return nullptr;
+    }
     SF_INFO info;
     std::memset(&info, 0, sizeof(info));
-    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    SNDFILE* file = sf_open(ResolvePath(path).c_str(), SFM_READ, &info);
     if (!file) {
         error = sf_strerror(nullptr);
         return nullptr;

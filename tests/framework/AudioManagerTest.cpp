@@ -1,4 +1,5 @@
 #include "framework/AudioManager.h"
+#include "base/FileSystem.h"
 #include "base/Log.h"
 #include "platform/AudioDevice.h"
 #include "support/AudioFixtures.h"
@@ -38,6 +39,7 @@ protected:
         manager->SetSoundVolume(1);
         manager->SetMusicVolume(1);
         manager->SetVoiceVolume(1);
+        ph::FileSystem::Instance()->base.clear();
         ph::logVerbosity = 0;
     }
 
@@ -49,7 +51,7 @@ protected:
             samples.push_back(left);
             samples.push_back(right);
         }
-        std::string path = dir.Path() + name;
+        std::string path = dir.Write(name, "");
         EXPECT_TRUE(testing_support::WriteWav(path, rate, 2, samples));
         return path;
     }
@@ -318,6 +320,15 @@ TEST_F(AudioManagerTest, UnreadableFilesLogOneWarningNamingTheFile)
     EXPECT_FALSE(manager->LoadSound("x", files[0]));
     EXPECT_EQ(manager->GetSound("x"), nullptr);
     EXPECT_EQ(manager->GetMusic("x"), nullptr);
+}
+
+TEST_F(AudioManagerTest, FilesAreFoundBelowTheDataRootWithWindowsNameRules)
+{
+    Wav("data/sound/ui/click.wav", 480, 0.5f, 0.5f);
+    ph::FileSystem::Instance()->base = dir.Path();
+    EXPECT_TRUE(manager->LoadSound("exact", "data/sound/ui/click.wav"));
+    EXPECT_TRUE(manager->LoadVoice("case", "Data\\Sound\\UI\\Click.WAV"));
+    EXPECT_FALSE(manager->LoadSound("absent", "data/sound/ui/other.wav"));
 }
 
 TEST_F(AudioManagerTest, OggVorbisLoadsAsSoundAndStreamsAsMusic)

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <vector>
 
@@ -194,6 +196,8 @@ TEST_F(AudioStreamTest, FilesThatCannotBeDecodedFailWithAReason)
     std::string wav = dir.Path() + "cut.wav";
     ASSERT_TRUE(testing_support::WriteWav(wav, 44100, 1, testing_support::ConstantSamples(100, 1, 0.1f)));
     ASSERT_TRUE(testing_support::TruncateFile(wav, 30));
+    std::string fifo = dir.Path() + "pipe.wav";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
 
     const struct {
         const char* name;
