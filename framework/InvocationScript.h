@@ -15,7 +15,10 @@ namespace wf {
 // f ()
 class ScriptInvocation : public Invocation {
 public:
-    explicit ScriptInvocation(const luabind::object& function_) : function(function_) {}
+    explicit ScriptInvocation(const luabind::object& function_)
+        : function(function_)
+    {
+    }
     void Invoke() override
     {
         if (function.IsTruthy())
@@ -30,7 +33,8 @@ private:
 class ScriptInvocationTarget : public Invocation {
 public:
     ScriptInvocationTarget(const luabind::object& function_, const luabind::object& target_)
-        : function(function_), target(target_)
+        : function(function_)
+        , target(target_)
     {
     }
     void Invoke() override
@@ -47,7 +51,10 @@ private:
 // global n ()
 class ScriptNamedInvocation : public Invocation {
 public:
-    explicit ScriptNamedInvocation(const ph::string& name_) : name(name_) {}
+    explicit ScriptNamedInvocation(const ph::string& name_)
+        : name(name_)
+    {
+    }
     void Invoke() override { ScriptVM::GetInstance().CallFunction(name); }
 
 private:
@@ -58,7 +65,8 @@ private:
 class ScriptNamedInvocationTarget : public Invocation {
 public:
     ScriptNamedInvocationTarget(const ph::string& name_, const luabind::object& target_)
-        : name(name_), target(target_)
+        : name(name_)
+        , target(target_)
     {
     }
     void Invoke() override
@@ -73,10 +81,12 @@ private:
 };
 
 // f (arg)
-template <class T>
-class ScriptInvocationArg : public InvocationArg<T> {
+template <class T> class ScriptInvocationArg : public InvocationArg<T> {
 public:
-    explicit ScriptInvocationArg(const luabind::object& function_) : function(function_) {}
+    explicit ScriptInvocationArg(const luabind::object& function_)
+        : function(function_)
+    {
+    }
     void Invoke(T argument) override
     {
         if (function.IsTruthy())
@@ -88,11 +98,11 @@ private:
 };
 
 // f (t, arg)
-template <class T>
-class ScriptInvocationTargetArg : public InvocationArg<T> {
+template <class T> class ScriptInvocationTargetArg : public InvocationArg<T> {
 public:
     ScriptInvocationTargetArg(const luabind::object& function_, const luabind::object& target_)
-        : function(function_), target(target_)
+        : function(function_)
+        , target(target_)
     {
     }
     void Invoke(T argument) override
@@ -107,10 +117,12 @@ private:
 };
 
 // global n (arg)
-template <class T>
-class ScriptNamedInvocationArg : public InvocationArg<T> {
+template <class T> class ScriptNamedInvocationArg : public InvocationArg<T> {
 public:
-    explicit ScriptNamedInvocationArg(const ph::string& name_) : name(name_) {}
+    explicit ScriptNamedInvocationArg(const ph::string& name_)
+        : name(name_)
+    {
+    }
     void Invoke(T argument) override { script::CallGlobal(name, argument); }
 
 private:
@@ -118,11 +130,11 @@ private:
 };
 
 // t[n] (t, arg)
-template <class T>
-class ScriptNamedInvocationTargetArg : public InvocationArg<T> {
+template <class T> class ScriptNamedInvocationTargetArg : public InvocationArg<T> {
 public:
     ScriptNamedInvocationTargetArg(const ph::string& name_, const luabind::object& target_)
-        : name(name_), target(target_)
+        : name(name_)
+        , target(target_)
     {
     }
     void Invoke(T argument) override

@@ -7,9 +7,9 @@
 #include "framework/script/ScriptCall.h"
 #include "framework/script/ScriptRef.h"
 
+#include <lua.hpp>
 #include <luabind/error.hpp>
 #include <luabind/open.hpp>
-#include <lua.hpp>
 
 #include <cstring>
 
@@ -109,8 +109,7 @@ bool ScriptVM::DoFile(const ph::string& name)
     }
     ph::string path = files->base + name;
     int top = lua_gettop(state);
-    bool ok = luaL_loadfilex(state, path.c_str(), "t") == LUA_OK
-        && lua_pcall(state, 0, LUA_MULTRET, 0) == LUA_OK;
+    bool ok = luaL_loadfilex(state, path.c_str(), "t") == LUA_OK && lua_pcall(state, 0, LUA_MULTRET, 0) == LUA_OK;
     if (!ok)
         LogLuaError("Lua do file error:");
     lua_settop(state, top);
@@ -127,9 +126,11 @@ void ScriptVM::CollectGarbage()
     if (!state)
         return;
     int top = lua_gettop(state);
-    lua_pushcfunction(state, &ScriptVM::ErrorHandler);
+    // An erroring __gc ends the collection with Lua's message but without
+    // calling a message handler, so the message is logged here.
     lua_pushcfunction(state, &FullCollection);
-    lua_pcall(state, 0, 0, top + 1);
+    if (lua_pcall(state, 0, 0, 0) != LUA_OK)
+        LogError(ErrorText(state, -1));
     lua_settop(state, top);
 }
 

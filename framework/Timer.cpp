@@ -5,12 +5,16 @@ namespace wf {
 Timer::Timer() = default;
 
 Timer::Timer(Invocation* invocation_, float seconds)
-    : timeToFire(seconds), remainingTime(seconds), invocation(invocation_)
+    : timeToFire(seconds)
+    , remainingTime(seconds)
+    , invocation(invocation_)
 {
 }
 
 Timer::Timer(InvocationArg<Timer*>* echoInvocation_, float seconds)
-    : timeToFire(seconds), remainingTime(seconds), echoInvocation(echoInvocation_)
+    : timeToFire(seconds)
+    , remainingTime(seconds)
+    , echoInvocation(echoInvocation_)
 {
 }
 

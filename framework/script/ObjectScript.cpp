@@ -12,11 +12,10 @@ namespace wf {
 void RegisterObject(lua_State* L)
 {
     using namespace luabind;
-    module(L)[
-        class_<ph::RefCounter, ScriptHolder<ph::RefCounter>>("RefCounter")
-            .def("AddRef", &ph::RefCounter::AddRef)
-            .def("Release", &ph::RefCounter::Release)
-            .def("Autorelease", &ScriptAutorelease),
+    module(L)[class_<ph::RefCounter, ScriptHolder<ph::RefCounter>>("RefCounter")
+                  .def("AddRef", &ph::RefCounter::AddRef)
+                  .def("Release", &ph::RefCounter::Release)
+                  .def("Autorelease", &ScriptAutorelease),
         class_<Object, bases<ph::RefCounter>, ScriptHolder<Object>>("Object")
             .def("Destroy", &Object::Destroy)
             .def("GetName", &Object::GetName)
@@ -35,8 +34,7 @@ void RegisterObject(lua_State* L)
             .property("paused", &Object::IsPaused, &Object::SetPaused)
             .def("AttachTo", &Object::AttachTo)
             .def("Detach", &Object::Detach)
-            .def("Parent", &Object::Parent)
-    ];
+            .def("Parent", &Object::Parent)];
 }
 
 } // namespace wf

@@ -1,5 +1,7 @@
 #include "framework/script/ScriptAdopt.h"
 
+#include "framework/script/ScriptCall.h"
+
 #include <lua.hpp>
 
 namespace wf {
@@ -7,7 +9,7 @@ namespace wf {
 void PinLuaPart(luabind::wrap_base& object)
 {
     luabind::wrapped_self_t& self = luabind::detail::wrap_access::ref(object);
-    lua_State* L = self.state();
+    lua_State* L = script::LuaPartState(object);
     if (!L || self.m_strong_ref.is_valid())
         return;
     int top = lua_gettop(L);

@@ -20,8 +20,7 @@ void PinLuaPart(luabind::wrap_base& object);
 // and its script value stops owning it, so no cycle keeps both alive.
 //   right: screens.push_back(AdoptScriptObject(screen));
 //   wrong: .def("Push", &Stack::Push, luabind::adopt(_2)) // fails on ScriptHolder, nulls a second adopt
-template <class T>
-ph::Pointer<T> AdoptScriptObject(T* object)
+template <class T> ph::Pointer<T> AdoptScriptObject(T* object)
 {
     ph::Pointer<T> owned;
     if (!object)

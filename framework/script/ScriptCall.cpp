@@ -5,6 +5,23 @@
 
 #include <luabind/detail/object_rep.hpp>
 
+#include <cstring>
+
+namespace wf::script {
+
+lua_State* LuaPartState(const luabind::wrap_base& object)
+{
+    // weak_ref asserts when asked for the state of an empty reference, so
+    // its single implementation pointer is read to tell empty ones apart.
+    const luabind::weak_ref& self = luabind::detail::wrap_access::ref(object);
+    static_assert(sizeof(luabind::weak_ref) == sizeof(void*), "weak_ref holds one pointer");
+    void* impl = nullptr;
+    std::memcpy(&impl, static_cast<const void*>(&self), sizeof impl);
+    return impl ? self.state() : nullptr;
+}
+
+} // namespace wf::script
+
 namespace wf::script::detail {
 
 namespace {
@@ -70,7 +87,7 @@ lua_State* StateFor(const Callee& callee)
     case Callee::Kind::Method:
         return callee.value && callee.value->is_valid() ? callee.value->interpreter() : nullptr;
     case Callee::Kind::Override:
-        return luabind::detail::wrap_access::ref(*callee.self).state();
+        return LuaPartState(*callee.self);
     case Callee::Kind::Global:
         break;
     }

@@ -36,6 +36,10 @@ struct Callee {
     const luabind::wrap_base* self = nullptr;
 };
 
+// The state of a script-derived object's Lua part; null for objects the
+// engine made, which have none.
+lua_State* LuaPartState(const luabind::wrap_base& object);
+
 namespace detail {
 
 // Stack from top + 1: the arguments. Pushes nothing on failure. On success
@@ -46,17 +50,17 @@ lua_State* StateFor(const Callee& callee);
 // "script call function " + name + " runtime error" / " cast failed error".
 void LogNamedFailure(const char* name, CallStatus status);
 
-inline void PushArguments(lua_State*) {}
+inline void PushArguments(lua_State*)
+{
+}
 
-template <class A, class... Rest>
-void PushArguments(lua_State* L, const A& first, const Rest&... rest)
+template <class A, class... Rest> void PushArguments(lua_State* L, const A& first, const Rest&... rest)
 {
     luabind::object(L, first).push(L);
     PushArguments(L, rest...);
 }
 
-template <class R>
-bool ReadResult(lua_State* L, R& out)
+template <class R> bool ReadResult(lua_State* L, R& out)
 {
     if constexpr (std::is_same_v<R, bool>) {
         // Truth-valued methods must return a Lua boolean.
@@ -74,8 +78,7 @@ bool ReadResult(lua_State* L, R& out)
 }
 
 // Runs the call; stores the result when R is not void. Stack-neutral.
-template <class R, class... A>
-CallStatus Call(const Callee& callee, R* result, const A&... args)
+template <class R, class... A> CallStatus Call(const Callee& callee, R* result, const A&... args)
 {
     lua_State* L = StateFor(callee);
     if (!L)
@@ -102,40 +105,36 @@ CallStatus Call(const Callee& callee, R* result, const A&... args)
 
 // Global function name (args...). Failures are logged (Lua's message by the
 // error handler, then the named line); returns false then.
-template <class... A>
-bool CallGlobal(const ph::string& name, const A&... args)
+template <class... A> bool CallGlobal(const ph::string& name, const A&... args)
 {
-    Callee callee{Callee::Kind::Global, name.c_str()};
+    Callee callee { Callee::Kind::Global, name.c_str() };
     CallStatus status = detail::Call<void>(callee, nullptr, args...);
     detail::LogNamedFailure(name.c_str(), status);
     return status == CallStatus::Ok;
 }
 
 // Global function name (args...) for a result; the empty value on failure.
-template <class R, class... A>
-R CallGlobalFor(const ph::string& name, const A&... args)
+template <class R, class... A> R CallGlobalFor(const ph::string& name, const A&... args)
 {
-    Callee callee{Callee::Kind::Global, name.c_str()};
-    R result{};
+    Callee callee { Callee::Kind::Global, name.c_str() };
+    R result {};
     CallStatus status = detail::Call<R>(callee, &result, args...);
     detail::LogNamedFailure(name.c_str(), status);
-    return status == CallStatus::Ok ? result : R{};
+    return status == CallStatus::Ok ? result : R {};
 }
 
 // Stored function f (args...). Failures are dropped without a line of our own.
-template <class... A>
-CallStatus CallValue(const luabind::object& function, const A&... args)
+template <class... A> CallStatus CallValue(const luabind::object& function, const A&... args)
 {
-    Callee callee{Callee::Kind::Value, nullptr, &function};
+    Callee callee { Callee::Kind::Value, nullptr, &function };
     return detail::Call<void>(callee, nullptr, args...);
 }
 
 // target[name] (target, args...), looked up now. A nil method does nothing
 // and logs nothing; failures are dropped.
-template <class... A>
-CallStatus CallMethod(const luabind::object& target, const ph::string& name, const A&... args)
+template <class... A> CallStatus CallMethod(const luabind::object& target, const ph::string& name, const A&... args)
 {
-    Callee callee{Callee::Kind::Method, name.c_str(), &target};
+    Callee callee { Callee::Kind::Method, name.c_str(), &target };
     return detail::Call<void>(callee, nullptr, args...);
 }
 
@@ -145,7 +144,7 @@ CallStatus CallMethod(const luabind::object& target, const ph::string& name, con
 template <class R, class Default, class... A>
 R CallOverride(const luabind::wrap_base& self, const char* name, Default&& runDefault, const A&... args)
 {
-    Callee callee{Callee::Kind::Override, name, nullptr, &self};
+    Callee callee { Callee::Kind::Override, name, nullptr, &self };
     if constexpr (std::is_void_v<R>) {
         CallStatus status = detail::Call<void>(callee, nullptr, args...);
         detail::LogNamedFailure(name, status);
@@ -153,7 +152,7 @@ R CallOverride(const luabind::wrap_base& self, const char* name, Default&& runDe
         if (status == CallStatus::Missing)
             runDefault();
     } else {
-        R result{};
+        R result {};
         CallStatus status = detail::Call<R>(callee, &result, args...);
         detail::LogNamedFailure(name, status);
         if (status != CallStatus::Ok)

@@ -24,7 +24,9 @@ ScriptHolderBase* ScriptHolderBase::FindConstructed(const ph::RefCounter* object
 }
 
 ScriptHolderBase::ScriptHolderBase(ph::RefCounter* object, bool constructed)
-    : counted(object), owning(object != nullptr), ownsCreation(constructed && object)
+    : counted(object)
+    , owning(object != nullptr)
+    , ownsCreation(constructed && object)
 {
     if (!counted)
         return;
@@ -34,7 +36,9 @@ ScriptHolderBase::ScriptHolderBase(ph::RefCounter* object, bool constructed)
 }
 
 ScriptHolderBase::ScriptHolderBase(ScriptHolderBase&& other) noexcept
-    : counted(other.counted), owning(other.owning), ownsCreation(other.ownsCreation)
+    : counted(other.counted)
+    , owning(other.owning)
+    , ownsCreation(other.ownsCreation)
 {
     auto& constructed = Constructed();
     auto found = counted ? constructed.find(counted) : constructed.end();
@@ -46,7 +50,8 @@ ScriptHolderBase::ScriptHolderBase(ScriptHolderBase&& other) noexcept
 }
 
 ScriptHolderBase::ScriptHolderBase(const ScriptHolderBase& other)
-    : counted(other.counted), owning(other.owning)
+    : counted(other.counted)
+    , owning(other.owning)
 {
     if (owning)
         counted->AddRef();

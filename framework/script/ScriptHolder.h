@@ -46,20 +46,26 @@ protected:
 //   class_<Sprite, bases<Element>, ScriptHolder<Sprite>>("SpriteElement")
 // Adopting is a separate, explicit step (ScriptAdopt.h); luabind's own adopt
 // policy cannot transfer out of this holder and must never be used.
-template <class T>
-class ScriptHolder : public ScriptHolderBase {
+template <class T> class ScriptHolder : public ScriptHolderBase {
 public:
     ScriptHolder() = default;
     // luabind's constructor path: a new object made for a script value.
     template <class U>
-    explicit ScriptHolder(U* object) : ScriptHolderBase(object, true), pointee(object)
+    explicit ScriptHolder(U* object)
+        : ScriptHolderBase(object, true)
+        , pointee(object)
     {
     }
     ScriptHolder(ScriptHolder&& other) noexcept
-        : ScriptHolderBase(std::move(other)), pointee(other.pointee)
+        : ScriptHolderBase(std::move(other))
+        , pointee(other.pointee)
     {
     }
-    ScriptHolder(const ScriptHolder& other) : ScriptHolderBase(other), pointee(other.pointee) {}
+    ScriptHolder(const ScriptHolder& other)
+        : ScriptHolderBase(other)
+        , pointee(other.pointee)
+    {
+    }
 
     T* Get() const { return pointee; }
 
@@ -67,8 +73,7 @@ private:
     T* pointee = nullptr;
 };
 
-template <class T>
-T* get_pointer(const ScriptHolder<T>& holder)
+template <class T> T* get_pointer(const ScriptHolder<T>& holder)
 {
     return holder.Get();
 }
@@ -78,8 +83,7 @@ T* get_pointer(const ScriptHolder<T>& holder)
 namespace ph {
 
 // Lets luabind read functions that return a ph::Pointer by value.
-template <class T>
-T* get_pointer(const Pointer<T>& pointer)
+template <class T> T* get_pointer(const Pointer<T>& pointer)
 {
     return pointer.Get();
 }

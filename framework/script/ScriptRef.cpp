@@ -11,12 +11,14 @@ ScriptRef::ScriptRef()
     Link();
 }
 
-ScriptRef::ScriptRef(const luabind::object& value_) : value(value_)
+ScriptRef::ScriptRef(const luabind::object& value_)
+    : value(value_)
 {
     Link();
 }
 
-ScriptRef::ScriptRef(const ScriptRef& other) : value(other.value)
+ScriptRef::ScriptRef(const ScriptRef& other)
+    : value(other.value)
 {
     Link();
 }

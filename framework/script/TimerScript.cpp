@@ -12,8 +12,7 @@ namespace {
 
 // The timer retains the invocation; the factory's own reference goes, and
 // the timer is autoreleased: it dies with the pool unless attached.
-template <class I>
-Timer* MakeTimer(I* invocation, float seconds)
+template <class I> Timer* MakeTimer(I* invocation, float seconds)
 {
     ph::Pointer<I> made(invocation, ph::adopt);
     return ph::Autorelease(new Timer(made.Get(), seconds));
@@ -66,21 +65,15 @@ void RegisterTimer(lua_State* L)
     using namespace luabind;
     // A string second argument picks the by-name forms: a luabind::object
     // parameter matches any value with the worst score.
-    module(L)[
-        class_<Timer, bases<Object>, ScriptHolder<Timer>>("Timer")
-            .def("SetTimeToFire", &Timer::SetTimeToFire)
-            .def("GetTimeToFire", &Timer::GetTimeToFire)
-            .property("timeToFire", &Timer::GetTimeToFire, &Timer::SetTimeToFire)
-            .property("cyclic", &Timer::IsCyclic, &Timer::SetCyclic),
-        def("CreateTimer", &CreateNamedTimer),
-        def("CreateTimer", &CreateNamedTargetTimer),
-        def("CreateTimer", &CreateFunctionTimer),
-        def("CreateTimer", &CreateFunctionTargetTimer),
-        def("CreateEchoTimer", &CreateNamedEchoTimer),
-        def("CreateEchoTimer", &CreateNamedTargetEchoTimer),
-        def("CreateEchoTimer", &CreateFunctionEchoTimer),
-        def("CreateEchoTimer", &CreateFunctionTargetEchoTimer)
-    ];
+    module(L)[class_<Timer, bases<Object>, ScriptHolder<Timer>>("Timer")
+                  .def("SetTimeToFire", &Timer::SetTimeToFire)
+                  .def("GetTimeToFire", &Timer::GetTimeToFire)
+                  .property("timeToFire", &Timer::GetTimeToFire, &Timer::SetTimeToFire)
+                  .property("cyclic", &Timer::IsCyclic, &Timer::SetCyclic),
+        def("CreateTimer", &CreateNamedTimer), def("CreateTimer", &CreateNamedTargetTimer),
+        def("CreateTimer", &CreateFunctionTimer), def("CreateTimer", &CreateFunctionTargetTimer),
+        def("CreateEchoTimer", &CreateNamedEchoTimer), def("CreateEchoTimer", &CreateNamedTargetEchoTimer),
+        def("CreateEchoTimer", &CreateFunctionEchoTimer), def("CreateEchoTimer", &CreateFunctionTargetEchoTimer)];
 }
 
 } // namespace wf
