@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+// Windows file-name rules on Linux: "\\" is a separator, a name that does not
+// exist exactly is matched case-insensitively component by component, and only
+// regular files count as files. Every file the engine opens goes through here.
+namespace platform {
+
+// Opening
+// Opens a file with a C stdio mode ("rb", "w+b", ...). Null when the name
+// does not resolve to a regular file (for reading) or cannot be created.
+FILE* OpenFile(const std::string& path, const char* mode);
+// Creates a new empty file in the folder of the target, opened "w+b", for a
+// save that replaces the target when it is finished. Null on failure, or
+// when the target exists and is not a regular file.
+FILE* CreateFileBeside(const std::string& target, std::string* createdPath);
+// Flushes to disk and closes a file from CreateFileBeside; when keep is true
+// and all went well it replaces the target, else it is deleted. True when
+// the target was replaced.
+bool FinishFileBeside(FILE* file, const std::string& createdPath, const std::string& target, bool keep);
+
+// Names
+// The name on disk the path refers to: "\\" read as "/", each component that
+// is missing exactly taken from a case-insensitive match. Components that
+// match nothing are kept as given.
+std::string ResolvePath(const std::string& path);
+// True when the path resolves to a regular file.
+bool IsRegularFile(const std::string& path);
+
+// Changes
+// Deletes the regular file the path resolves to; false when there is none.
+bool RemoveFile(const std::string& path);
+
+// The folder of the running executable, ending in "/"; empty when unknown.
+std::string ExecutableFolder();
+
+} // namespace platform
