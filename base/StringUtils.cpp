@@ -47,19 +47,19 @@ bool EqualsNoCase(const string& a, const string& b)
 
 std::vector<string> ExplodeString(const string& text, const string& delimiter)
 {
-    std::vector<string> pieces;
+    std::vector<string> segments;
     if (delimiter.empty()) {
-        pieces.push_back(text);
-        return pieces;
+        segments.push_back(text);
+        return segments;
     }
     size_t start = 0;
     for (;;) {
         const size_t found = text.find(delimiter, start);
         if (found == string::npos) {
-            pieces.push_back(text.substr(start));
-            return pieces;
+            segments.push_back(text.substr(start));
+            return segments;
         }
-        pieces.push_back(text.substr(start, found - start));
+        segments.push_back(text.substr(start, found - start));
         start = found + delimiter.size();
     }
 }

@@ -14,8 +14,8 @@ int CountLines(const string& text);
 void ReverseString(string& text);
 // Same length and equal byte by byte with ASCII letters folded to lower case.
 bool EqualsNoCase(const string& a, const string& b);
-// Pieces between the delimiters, empty pieces kept; an empty delimiter gives
-// the whole text as one piece.
+// Segments between the delimiters, empty segments kept; an empty delimiter gives
+// the whole text as one segment.
 std::vector<string> ExplodeString(const string& text, const string& delimiter);
 // printf-style formatting; the result is cut at 1023 characters.
 string FormatString(const char* format, ...) __attribute__((format(printf, 1, 2)));

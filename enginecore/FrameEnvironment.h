@@ -17,9 +17,7 @@ public:
     virtual bool PeekMessage(platform::Message& message) = 0;
     // Hands a message to its window procedure (with default processing).
     virtual void DispatchMessage(const platform::Message& message) = 0;
-    // Cursor position in screen pixels.
-    virtual void GetCursorPosition(int32_t& x, int32_t& y) = 0;
 
-    // The platform's clock, SDL message pump and cursor.
+    // The platform's clock and SDL message pump.
     static FrameEnvironment& Platform();
 };

@@ -216,13 +216,14 @@ public:
     virtual ZEK_Sample Sfx_Load(const char* nameOrData, uint32_t size = 0) = 0;
     virtual void Sfx_Free(ZEK_Sample sample) = 0;
     virtual ZEK_Channel Sfx_Play(ZEK_Sample sample) = 0;
-    virtual ZEK_Channel Sfx_PlayEx(ZEK_Sample sample, int32_t volume = 100, int32_t pan = 0, float pitch = 1.0f,
-                                   bool loop = false) = 0;
+    virtual ZEK_Channel Sfx_PlayEx(
+        ZEK_Sample sample, int32_t volume = 100, int32_t pan = 0, float pitch = 1.0f, bool loop = false)
+        = 0;
     // Sound: module music
     virtual ZEK_Music Mod_Load(const char* nameOrData, uint32_t size = 0) = 0;
     virtual void Mod_Free(ZEK_Music music) = 0;
-    virtual ZEK_Music Mod_Play(ZEK_Music music, bool loop, int32_t volume = 100, int32_t order = -1,
-                               int32_t row = -1) = 0;
+    virtual ZEK_Music Mod_Play(ZEK_Music music, bool loop, int32_t volume = 100, int32_t order = -1, int32_t row = -1)
+        = 0;
     virtual void Mod_SetAmplify(ZEK_Music music, int32_t value) = 0;
     virtual int32_t Mod_GetAmplify(ZEK_Music music) = 0;
     virtual int32_t Mod_GetOrders(ZEK_Music music) = 0;
@@ -250,8 +251,8 @@ public:
     virtual float Chan_Length(ZEK_Channel channel) = 0;
     virtual float Chan_Position(ZEK_Channel channel) = 0;
     virtual void Chan_Seek(ZEK_Channel channel, float seconds) = 0;
-    virtual void Chan_Slide(ZEK_Channel channel, float time, int32_t volume, int32_t pan = -101,
-                            float pitch = -1.0f) = 0;
+    virtual void Chan_Slide(ZEK_Channel channel, float time, int32_t volume, int32_t pan = -101, float pitch = -1.0f)
+        = 0;
     virtual bool Chan_IsSliding(ZEK_Channel channel) = 0;
 
     // Input
@@ -278,20 +279,21 @@ public:
     virtual bool Gfx_BeginScene(ZEK_RenderTarget* target = nullptr) = 0;
     virtual void Gfx_PresentScene() = 0;
     virtual void Gfx_FillColor(uint32_t colour = 0) = 0;
-    virtual void Gfx_DrawLine(float x1, float y1, float x2, float y2, uint32_t colour = 0xFFFFFFFF,
-                              float z = 0.5f) = 0;
+    virtual void Gfx_DrawLine(float x1, float y1, float x2, float y2, uint32_t colour = 0xFFFFFFFF, float z = 0.5f) = 0;
     virtual void Gfx_DrawTriangle(const GfxTriangle* triangle) = 0;
     virtual void Gfx_DrawQuad(const GfxQuad* quad) = 0;
     virtual void Gfx_DrawLayeredQuad(const GfxQuad* quad) = 0;
     // The vertex array to fill with up to *capacity primitives; null outside a scene.
-    virtual GfxVertex* Gfx_OpenBatch(int32_t primitiveType, ZEK_Texture* texture, ZEK_Texture* texture2,
-                                     int32_t blend, int32_t* capacity) = 0;
+    virtual GfxVertex* Gfx_OpenBatch(
+        int32_t primitiveType, ZEK_Texture* texture, ZEK_Texture* texture2, int32_t blend, int32_t* capacity)
+        = 0;
     virtual void Gfx_CloseBatch(int32_t primitiveCount) = 0;
     // Width 0 removes clipping.
     virtual void Gfx_SetClipRect(int32_t x = 0, int32_t y = 0, int32_t w = 0, int32_t h = 0) = 0;
     // Vertical scale 0 resets the view.
     virtual void Gfx_SetViewTransform(float x = 0, float y = 0, float dx = 0, float dy = 0, float rotation = 0,
-                                      float horizontalScale = 0, float verticalScale = 0) = 0;
+        float horizontalScale = 0, float verticalScale = 0)
+        = 0;
 
     // Render targets
     virtual ZEK_RenderTarget* RTarget_New(int32_t width, int32_t height, bool depthBuffer = false) = 0;
@@ -306,8 +308,9 @@ public:
     virtual int32_t Tex_Width(ZEK_Texture* texture, bool imageSize = false) = 0;
     virtual int32_t Tex_Height(ZEK_Texture* texture, bool imageSize = false) = 0;
     // Pixels of the area (the whole level when w or h is 0); rows are width x 4 bytes.
-    virtual uint32_t* Tex_Lock(ZEK_Texture* texture, bool readOnly = true, int32_t x = 0, int32_t y = 0,
-                               int32_t w = 0, int32_t h = 0) = 0;
+    virtual uint32_t* Tex_Lock(
+        ZEK_Texture* texture, bool readOnly = true, int32_t x = 0, int32_t y = 0, int32_t w = 0, int32_t h = 0)
+        = 0;
     virtual void Tex_Unlock(ZEK_Texture* texture) = 0;
 
 protected:

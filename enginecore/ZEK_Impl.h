@@ -44,12 +44,15 @@ struct ZEK_WindowRect {
 };
 
 struct ZEK_Matrix {
-    float m[4][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
+    float m[4][4] = { { 1, 0, 0, 0 }, { 0, 1, 0, 0 }, { 0, 0, 1, 0 }, { 0, 0, 0, 1 } };
 };
 
 // Power-status query of the platform: true with the AC line status
 // (1 = mains), battery flag (128 = none) and percentage.
 using ZEK_PowerStatusFunction = bool (*)(int32_t* acLine, int32_t* batteryFlag, int32_t* percent);
+
+// Fills the window's client area with black (before a device draws).
+void PaintWindowBlack(platform::Window* window);
 
 // The engine core. Its state is public: the framework's window shell
 // works on it directly.
@@ -60,6 +63,8 @@ public:
     static ZEK_Impl* AcquireInstance();
     // Current count of references (0 with no instance).
     static int32_t InstanceCount();
+    // The instance without taking a reference; null when there is none.
+    static ZEK_Impl* Instance();
 
     // Test seam: the frame loop's clock, sleep and message source (borrowed;
     // null restores the platform).
@@ -120,12 +125,11 @@ public:
     ZEK_Sample Sfx_Load(const char* nameOrData, uint32_t size = 0) override;
     void Sfx_Free(ZEK_Sample sample) override;
     ZEK_Channel Sfx_Play(ZEK_Sample sample) override;
-    ZEK_Channel Sfx_PlayEx(ZEK_Sample sample, int32_t volume = 100, int32_t pan = 0, float pitch = 1.0f,
-                           bool loop = false) override;
+    ZEK_Channel Sfx_PlayEx(
+        ZEK_Sample sample, int32_t volume = 100, int32_t pan = 0, float pitch = 1.0f, bool loop = false) override;
     ZEK_Music Mod_Load(const char* nameOrData, uint32_t size = 0) override;
     void Mod_Free(ZEK_Music music) override;
-    ZEK_Music Mod_Play(ZEK_Music music, bool loop, int32_t volume = 100, int32_t order = -1,
-                       int32_t row = -1) override;
+    ZEK_Music Mod_Play(ZEK_Music music, bool loop, int32_t volume = 100, int32_t order = -1, int32_t row = -1) override;
     void Mod_SetAmplify(ZEK_Music music, int32_t value) override;
     int32_t Mod_GetAmplify(ZEK_Music music) override;
     int32_t Mod_GetOrders(ZEK_Music music) override;
@@ -151,8 +155,7 @@ public:
     float Chan_Length(ZEK_Channel channel) override;
     float Chan_Position(ZEK_Channel channel) override;
     void Chan_Seek(ZEK_Channel channel, float seconds) override;
-    void Chan_Slide(ZEK_Channel channel, float time, int32_t volume, int32_t pan = -101,
-                    float pitch = -1.0f) override;
+    void Chan_Slide(ZEK_Channel channel, float time, int32_t volume, int32_t pan = -101, float pitch = -1.0f) override;
     bool Chan_IsSliding(ZEK_Channel channel) override;
 
     // Input
@@ -173,17 +176,16 @@ public:
     bool Gfx_BeginScene(ZEK_RenderTarget* target = nullptr) override;
     void Gfx_PresentScene() override;
     void Gfx_FillColor(uint32_t colour = 0) override;
-    void Gfx_DrawLine(float x1, float y1, float x2, float y2, uint32_t colour = 0xFFFFFFFF,
-                      float z = 0.5f) override;
+    void Gfx_DrawLine(float x1, float y1, float x2, float y2, uint32_t colour = 0xFFFFFFFF, float z = 0.5f) override;
     void Gfx_DrawTriangle(const GfxTriangle* triangle) override;
     void Gfx_DrawQuad(const GfxQuad* quad) override;
     void Gfx_DrawLayeredQuad(const GfxQuad* quad) override;
-    GfxVertex* Gfx_OpenBatch(int32_t primitiveType, ZEK_Texture* texture, ZEK_Texture* texture2, int32_t blend,
-                             int32_t* capacity) override;
+    GfxVertex* Gfx_OpenBatch(
+        int32_t primitiveType, ZEK_Texture* texture, ZEK_Texture* texture2, int32_t blend, int32_t* capacity) override;
     void Gfx_CloseBatch(int32_t primitiveCount) override;
     void Gfx_SetClipRect(int32_t x = 0, int32_t y = 0, int32_t w = 0, int32_t h = 0) override;
     void Gfx_SetViewTransform(float x = 0, float y = 0, float dx = 0, float dy = 0, float rotation = 0,
-                              float horizontalScale = 0, float verticalScale = 0) override;
+        float horizontalScale = 0, float verticalScale = 0) override;
 
     // Render targets
     ZEK_RenderTarget* RTarget_New(int32_t width, int32_t height, bool depthBuffer = false) override;
@@ -197,7 +199,7 @@ public:
     int32_t Tex_Width(ZEK_Texture* texture, bool imageSize = false) override;
     int32_t Tex_Height(ZEK_Texture* texture, bool imageSize = false) override;
     uint32_t* Tex_Lock(ZEK_Texture* texture, bool readOnly = true, int32_t x = 0, int32_t y = 0, int32_t w = 0,
-                       int32_t h = 0) override;
+        int32_t h = 0) override;
     void Tex_Unlock(ZEK_Texture* texture) override;
 
     // Internals used by the framework's window shell
@@ -210,14 +212,14 @@ public:
     void OnFocusChange(bool active);
     // Switches windowed / full screen; false when refused or unchanged.
     bool ToggleWindowed();
-    // Appends one event built from a message (x = y = -1: no position).
+    // Appends one event built from a message, at a client position.
     void QueueInputEvent(int32_t key, int32_t type, int32_t scanCode, int32_t flags, int32_t x, int32_t y);
+    // The same without a position: the event takes the engine's mouse position.
     void QueueInputEvent(int32_t key, int32_t type, int32_t scanCode, int32_t flags);
     // Child window resized: new back-buffer size and a device reset.
     void OnWindowResize(int32_t width, int32_t height);
     // The core's own window procedure.
-    static intptr_t HandleWindowMessage(platform::Window* window, uint32_t message, uintptr_t wParam,
-                                        intptr_t lParam);
+    static intptr_t HandleWindowMessage(platform::Window* window, uint32_t message, uintptr_t wParam, intptr_t lParam);
     // Resets the clock for the first frame.
     void ResetClock();
 
@@ -235,6 +237,11 @@ public:
     void ApplyBlendMode(int32_t blend);
     void SetProjection(int32_t width, int32_t height);
     static int32_t FormatRank(int32_t format);
+    // Stage-0 filter and address modes from the flags (flushes first).
+    void ApplyTextureFilter();
+    void ApplyTextureClamp();
+
+    void CloseFileSearch();
 
     // Sound helpers
     bool StartSound();
@@ -242,6 +249,9 @@ public:
 
     // Error text and core log; the message is written as text, never as a format.
     void SetError(const char* message);
+
+    // Longest path the core builds; longer ones fail instead of being cut.
+    static const size_t kMaxPath = 4095;
 
     // State
     platform::Window* window = nullptr;
@@ -285,7 +295,7 @@ public:
     platform::Cursor* cursor = nullptr;
     bool clampTextures = false;
     int32_t powerStatus = -2;
-    // Set by the start-up that wants power reports.
+    // Set by the start-up that wants power reports (the kernel32 stand-in).
     bool powerLibrary = false;
     ZEK_PowerStatusFunction powerStatusFunction = nullptr;
 
@@ -336,8 +346,6 @@ public:
     uint8_t keyStates[256] = {};
     ZEK_InputNode* inputHead = nullptr;
     ZEK_InputNode* inputTail = nullptr;
-    // Coalescing of moves while no frame runs (inactive window).
-    bool coalesceMoves = false;
 
     // Resources
     std::string pathBuffer;
@@ -373,6 +381,8 @@ private:
 
     void SetFlagWindowed(bool value);
     void SetFrameLimit(int32_t value);
+    void AppendInputEvent(
+        int32_t key, int32_t type, int32_t scanCode, int32_t flags, bool hasPosition, int32_t x, int32_t y);
 
     FrameEnvironment* environment = nullptr;
 };

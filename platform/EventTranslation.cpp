@@ -102,8 +102,8 @@ intptr_t KeyLParam(const SDL_KeyboardEvent& key, bool alt, bool up, bool wasDown
 
 } // namespace
 
-std::vector<Message> TranslateEvents(const std::vector<SDL_Event>& events, KeyStateTable& keys,
-                                     const WindowLookup& lookup)
+std::vector<Message> TranslateEvents(
+    const std::vector<SDL_Event>& events, KeyStateTable& keys, const WindowLookup& lookup)
 {
     std::vector<Message> out;
     for (size_t i = 0; i < events.size(); ++i) {

@@ -32,7 +32,7 @@ using WindowLookup = std::function<bool(uint32_t windowId, WindowMapping& mappin
 // procedures read, and keeps the key-state table (keys, mouse buttons,
 // toggles) up to date. A text-input event right after a key-down becomes
 // that key's character. Pure apart from the table it is given.
-std::vector<Message> TranslateEvents(const std::vector<SDL_Event>& events, KeyStateTable& keys,
-                                     const WindowLookup& lookup);
+std::vector<Message> TranslateEvents(
+    const std::vector<SDL_Event>& events, KeyStateTable& keys, const WindowLookup& lookup);
 
 } // namespace platform

@@ -88,8 +88,8 @@ std::string Unquote(const std::string& value)
 
 } // namespace
 
-std::string ReadProfileString(const std::string& section, const std::string& key, const std::string& defaultValue,
-                              const std::string& path)
+std::string ReadProfileString(
+    const std::string& section, const std::string& key, const std::string& defaultValue, const std::string& path)
 {
     std::vector<std::string> lines;
     bool crlf = false;
@@ -113,8 +113,8 @@ std::string ReadProfileString(const std::string& section, const std::string& key
     return result;
 }
 
-bool WriteProfileString(const std::string& section, const std::string& key, const std::string& value,
-                        const std::string& path)
+bool WriteProfileString(
+    const std::string& section, const std::string& key, const std::string& value, const std::string& path)
 {
     if (path.empty())
         return false;

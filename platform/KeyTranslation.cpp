@@ -8,9 +8,38 @@ namespace {
 
 // Code points of Windows-1252 bytes 0x80-0x9F (0 where the byte is unused).
 const uint16_t kWindows1252High[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
+    0x20AC,
+    0,
+    0x201A,
+    0x0192,
+    0x201E,
+    0x2026,
+    0x2020,
+    0x2021,
+    0x02C6,
+    0x2030,
+    0x0160,
+    0x2039,
+    0x0152,
+    0,
+    0x017D,
+    0,
+    0,
+    0x2018,
+    0x2019,
+    0x201C,
+    0x201D,
+    0x2022,
+    0x2013,
+    0x2014,
+    0x02DC,
+    0x2122,
+    0x0161,
+    0x203A,
+    0x0153,
+    0,
+    0x017E,
+    0x0178,
 };
 
 int32_t MapKeypad(SDL_Scancode scancode, bool numLock)
@@ -21,12 +50,17 @@ int32_t MapKeypad(SDL_Scancode scancode, bool numLock)
         int32_t off;
     };
     static const Pad pads[] = {
-        {SDL_SCANCODE_KP_0, VK_NUMPAD0 + 0, VK_INSERT}, {SDL_SCANCODE_KP_1, VK_NUMPAD0 + 1, VK_END},
-        {SDL_SCANCODE_KP_2, VK_NUMPAD0 + 2, VK_DOWN},   {SDL_SCANCODE_KP_3, VK_NUMPAD0 + 3, VK_NEXT},
-        {SDL_SCANCODE_KP_4, VK_NUMPAD0 + 4, VK_LEFT},   {SDL_SCANCODE_KP_5, VK_NUMPAD0 + 5, 0x0C},
-        {SDL_SCANCODE_KP_6, VK_NUMPAD0 + 6, VK_RIGHT},  {SDL_SCANCODE_KP_7, VK_NUMPAD0 + 7, VK_HOME},
-        {SDL_SCANCODE_KP_8, VK_NUMPAD0 + 8, VK_UP},     {SDL_SCANCODE_KP_9, VK_NUMPAD0 + 9, VK_PRIOR},
-        {SDL_SCANCODE_KP_PERIOD, VK_DECIMAL, VK_DELETE},
+        { SDL_SCANCODE_KP_0, VK_NUMPAD0 + 0, VK_INSERT },
+        { SDL_SCANCODE_KP_1, VK_NUMPAD0 + 1, VK_END },
+        { SDL_SCANCODE_KP_2, VK_NUMPAD0 + 2, VK_DOWN },
+        { SDL_SCANCODE_KP_3, VK_NUMPAD0 + 3, VK_NEXT },
+        { SDL_SCANCODE_KP_4, VK_NUMPAD0 + 4, VK_LEFT },
+        { SDL_SCANCODE_KP_5, VK_NUMPAD0 + 5, 0x0C },
+        { SDL_SCANCODE_KP_6, VK_NUMPAD0 + 6, VK_RIGHT },
+        { SDL_SCANCODE_KP_7, VK_NUMPAD0 + 7, VK_HOME },
+        { SDL_SCANCODE_KP_8, VK_NUMPAD0 + 8, VK_UP },
+        { SDL_SCANCODE_KP_9, VK_NUMPAD0 + 9, VK_PRIOR },
+        { SDL_SCANCODE_KP_PERIOD, VK_DECIMAL, VK_DELETE },
     };
     for (const Pad& pad : pads) {
         if (pad.scancode == scancode)

@@ -11,9 +11,9 @@ namespace platform {
 
 bool ShowMessageBox(Window* parent, const std::string& caption, const std::string& text, MessageBoxKind kind)
 {
-    uint32_t flags = kind == MessageBoxKind::Error     ? SDL_MESSAGEBOX_ERROR
-                     : kind == MessageBoxKind::Warning ? SDL_MESSAGEBOX_WARNING
-                                                       : SDL_MESSAGEBOX_INFORMATION;
+    uint32_t flags = kind == MessageBoxKind::Error ? SDL_MESSAGEBOX_ERROR
+        : kind == MessageBoxKind::Warning          ? SDL_MESSAGEBOX_WARNING
+                                                   : SDL_MESSAGEBOX_INFORMATION;
     // Engine texts are Windows-1252.
     std::string utf8Caption = ConvertWindows1252ToUtf8(caption);
     std::string utf8Text = ConvertWindows1252ToUtf8(text);

@@ -77,10 +77,22 @@ inline intptr_t MakeLParam(int32_t low, int32_t high)
     return static_cast<intptr_t>(
         static_cast<uint32_t>((static_cast<uint32_t>(low) & 0xFFFF) | ((static_cast<uint32_t>(high) & 0xFFFF) << 16)));
 }
-inline uint32_t LowWord(uintptr_t value) { return static_cast<uint32_t>(value) & 0xFFFF; }
-inline uint32_t HighWord(uintptr_t value) { return (static_cast<uint32_t>(value) >> 16) & 0xFFFF; }
+inline uint32_t LowWord(uintptr_t value)
+{
+    return static_cast<uint32_t>(value) & 0xFFFF;
+}
+inline uint32_t HighWord(uintptr_t value)
+{
+    return (static_cast<uint32_t>(value) >> 16) & 0xFFFF;
+}
 // Signed coordinates of a mouse message's second parameter.
-inline int32_t LParamX(intptr_t value) { return static_cast<int16_t>(LowWord(static_cast<uintptr_t>(value))); }
-inline int32_t LParamY(intptr_t value) { return static_cast<int16_t>(HighWord(static_cast<uintptr_t>(value))); }
+inline int32_t LParamX(intptr_t value)
+{
+    return static_cast<int16_t>(LowWord(static_cast<uintptr_t>(value)));
+}
+inline int32_t LParamY(intptr_t value)
+{
+    return static_cast<int16_t>(HighWord(static_cast<uintptr_t>(value)));
+}
 
 } // namespace platform

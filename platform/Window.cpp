@@ -33,12 +33,24 @@ bool StartVideo()
     return true;
 }
 
+bool GetDesktopSize(int32_t& width, int32_t& height)
+{
+    if (!StartVideo())
+        return false;
+    SDL_DisplayMode mode {};
+    if (SDL_GetDesktopDisplayMode(0, &mode) != 0 || mode.w <= 0 || mode.h <= 0)
+        return false;
+    width = mode.w;
+    height = mode.h;
+    return true;
+}
+
 Window* Window::Create(const std::string& title, int32_t width, int32_t height, WindowProcedure procedure)
 {
     if (!StartVideo())
         return nullptr;
     SDL_Window* sdl = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                       std::max(width, 1), std::max(height, 1), SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        std::max(width, 1), std::max(height, 1), SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (!sdl) {
         PH_LOG(0, "SDL window creation failed: " << SDL_GetError());
         return nullptr;
@@ -150,7 +162,7 @@ WindowMapping Window::GetMapping() const
         return mapping;
     // Letterboxed: one scale for both axes, the back buffer centred.
     float scale = std::min(static_cast<float>(width) / static_cast<float>(backBufferWidth),
-                           static_cast<float>(height) / static_cast<float>(backBufferHeight));
+        static_cast<float>(height) / static_cast<float>(backBufferHeight));
     mapping.scaleX = mapping.scaleY = scale;
     mapping.offsetX = (static_cast<float>(width) - scale * static_cast<float>(backBufferWidth)) * 0.5f;
     mapping.offsetY = (static_cast<float>(height) - scale * static_cast<float>(backBufferHeight)) * 0.5f;

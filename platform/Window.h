@@ -66,6 +66,9 @@ private:
     int32_t backBufferHeight = 0;
 };
 
+// Size of the desktop display mode; false (sizes unchanged) without one.
+bool GetDesktopSize(int32_t& width, int32_t& height);
+
 // Starts SDL's video once (quit on last window close off); false when it fails.
 bool StartVideo();
 

@@ -1,0 +1,101 @@
+// Traversal cost of the object tree: update and render passes over a
+// three-level tree, and the churn of children that live for one frame.
+#include "base/AutoreleasePool.h"
+#include "base/Pointer.h"
+#include "framework/CompositeObject.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// Root -> 10 branches -> 10 twigs each -> leaves spread over the twigs.
+struct ThreeLevelTree {
+    ph::Pointer<wf::CompositeObject> root { new wf::CompositeObject, ph::adopt };
+    int objects = 0;
+
+    explicit ThreeLevelTree(int leafCount)
+    {
+        const int branches = 10;
+        const int twigsPerBranch = 10;
+        const int leavesPerTwig = leafCount / (branches * twigsPerBranch);
+        for (int b = 0; b < branches; ++b) {
+            auto* branch = Adopt(new wf::CompositeObject, root.Get(), b);
+            for (int t = 0; t < twigsPerBranch; ++t) {
+                auto* twig = Adopt(new wf::CompositeObject, branch, t % 3 - 1);
+                for (int l = 0; l < leavesPerTwig; ++l)
+                    Adopt(new wf::Object, twig, l % 5 - 2);
+            }
+        }
+        // The first render sorts every list; later frames walk sorted lists.
+        root->RenderTree(0);
+    }
+
+    template <class T> T* Adopt(T* object, wf::CompositeObject* parent, int z)
+    {
+        object->SetZ(z);
+        parent->Add(object);
+        object->Release();
+        ++objects;
+        return object;
+    }
+};
+
+benchmark::Counter PerObject(int objects)
+{
+    return benchmark::Counter(objects, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_UpdatePass(benchmark::State& state)
+{
+    ThreeLevelTree tree(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        ph::AutoreleasePool tick;
+        tree.root->UpdateChildren(0.016f);
+    }
+    state.counters["objects"] = tree.objects;
+    state.counters["per_object"] = PerObject(tree.objects);
+}
+
+void BM_RenderPass(benchmark::State& state)
+{
+    ThreeLevelTree tree(static_cast<int>(state.range(0)));
+    int frame = 1;
+    for (auto _ : state) {
+        ph::AutoreleasePool render;
+        tree.root->RenderTree(frame++);
+    }
+    state.counters["objects"] = tree.objects;
+    state.counters["per_object"] = PerObject(tree.objects);
+}
+
+// Finishes in its first update, so the pass reaps it and the pool frees it.
+class OneFrameObject : public wf::Object {
+public:
+    bool Update(float) override { return false; }
+};
+
+void BM_AddAndReap(benchmark::State& state)
+{
+    const int perFrame = 1000;
+    ph::Pointer<wf::CompositeObject> parent(new wf::CompositeObject, ph::adopt);
+    const int steady = static_cast<int>(state.range(0));
+    for (int i = 0; i < steady; ++i) {
+        auto* child = new wf::Object;
+        parent->Add(child);
+        child->Release();
+    }
+    for (auto _ : state) {
+        ph::AutoreleasePool tick;
+        for (int i = 0; i < perFrame; ++i)
+            ph::Autorelease(new OneFrameObject)->AttachTo(parent.Get());
+        parent->UpdateChildren(0.016f);
+    }
+    state.counters["steady_children"] = steady;
+    state.counters["per_child"] = PerObject(perFrame);
+}
+
+} // namespace
+
+BENCHMARK(BM_UpdatePass)->Arg(1000)->Arg(10000)->Arg(100000);
+BENCHMARK(BM_RenderPass)->Arg(1000)->Arg(10000)->Arg(100000);
+BENCHMARK(BM_AddAndReap)->Arg(0)->Arg(1000);

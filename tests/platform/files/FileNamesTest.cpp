@@ -1,0 +1,158 @@
+#include "platform/files/FileNames.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class FileNamesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (fs::temp_directory_path() / "kestin-names-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        root = pattern + "/";
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+    void Write(const std::string& relative, const std::string& bytes)
+    {
+        fs::create_directories(fs::path(root + relative).parent_path());
+        std::ofstream(root + relative, std::ios::binary) << bytes;
+    }
+    static std::string ReadAll(FILE* file)
+    {
+        std::string bytes;
+        char buf[256];
+        size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, file)) > 0)
+            bytes.append(buf, n);
+        std::fclose(file);
+        return bytes;
+    }
+
+    std::string root;
+};
+
+TEST_F(FileNamesTest, ReadTable)
+{
+    Write("Data/Scripts/Main.lua", "main");
+    Write("Data/fonts/a.fnt", "font");
+    Write("Data/Fonts/a.fnt", "other tree");
+    mkfifo((root + "pipe").c_str(), 0600);
+    const struct {
+        const char* name;
+        const char* contents; // null: no file
+    } cases[] = {
+        { "Data/Scripts/Main.lua", "main" },
+        { "data/scripts/main.lua", "main" },
+        { "DATA\\SCRIPTS\\MAIN.LUA", "main" },
+        { "Data//Scripts/./Main.lua", "main" },
+        // An exact name wins; among case variants the smallest name does.
+        { "Data/fonts/a.fnt", "font" },
+        { "data/Fonts/a.fnt", "other tree" },
+        { "DATA/FONTS/A.FNT", "other tree" },
+        { "Data/Scripts/Missing.lua", nullptr },
+        { "Nowhere/Main.lua", nullptr },
+        { "Data/Scripts", nullptr },
+        { "Data/Scripts/", nullptr },
+        { "pipe", nullptr },
+        { "Pipe", nullptr },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FILE* file = platform::OpenFile(root + c.name, "rb");
+        EXPECT_EQ(platform::IsRegularFile(root + c.name), c.contents != nullptr);
+        if (!c.contents) {
+            EXPECT_EQ(file, nullptr);
+            if (file)
+                std::fclose(file);
+            continue;
+        }
+        ASSERT_NE(file, nullptr);
+        EXPECT_EQ(ReadAll(file), c.contents);
+    }
+}
+
+TEST_F(FileNamesTest, WritingReusesAnExistingNameOfAnotherCase)
+{
+    Write("Saves/Profile.dat", "old");
+    FILE* file = platform::OpenFile(root + "saves\\profile.DAT", "w+b");
+    ASSERT_NE(file, nullptr);
+    std::fputs("new", file);
+    std::fclose(file);
+    EXPECT_EQ(ReadAll(std::fopen((root + "Saves/Profile.dat").c_str(), "rb")), "new");
+    size_t entries = 0;
+    for (const auto& e : fs::directory_iterator(root + "Saves")) {
+        (void)e;
+        ++entries;
+    }
+    EXPECT_EQ(entries, 1u);
+    // A missing name is created as given, inside the matched folder.
+    file = platform::OpenFile(root + "SAVES/Fresh.dat", "wb");
+    ASSERT_NE(file, nullptr);
+    std::fclose(file);
+    EXPECT_TRUE(fs::exists(root + "Saves/Fresh.dat"));
+    EXPECT_EQ(platform::OpenFile(root + "Saves", "wb"), nullptr);
+}
+
+TEST_F(FileNamesTest, FileBesideReplacesTheTargetOnlyWhenKept)
+{
+    Write("Profile.dat", "old");
+    std::string created;
+    FILE* file = platform::CreateFileBeside(root + "profile.dat", &created);
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(fs::path(created).parent_path(), fs::path(root + "Profile.dat").parent_path());
+    std::fputs("dropped", file);
+    EXPECT_FALSE(platform::FinishFileBeside(file, created, root + "profile.dat", false));
+    EXPECT_FALSE(fs::exists(created));
+    EXPECT_EQ(ReadAll(std::fopen((root + "Profile.dat").c_str(), "rb")), "old");
+
+    file = platform::CreateFileBeside(root + "profile.dat", &created);
+    ASSERT_NE(file, nullptr);
+    std::fputs("kept", file);
+    EXPECT_TRUE(platform::FinishFileBeside(file, created, root + "profile.dat", true));
+    EXPECT_EQ(ReadAll(std::fopen((root + "Profile.dat").c_str(), "rb")), "kept");
+    EXPECT_FALSE(fs::exists(created));
+
+    fs::create_directories(root + "folder");
+    EXPECT_EQ(platform::CreateFileBeside(root + "folder", &created), nullptr);
+    EXPECT_EQ(platform::CreateFileBeside(root + "no/such/x", &created), nullptr);
+}
+
+TEST_F(FileNamesTest, RemoveTakesOnlyRegularFiles)
+{
+    Write("Dir/File.txt", "x");
+    EXPECT_FALSE(platform::RemoveFile(root + "dir"));
+    EXPECT_TRUE(fs::exists(root + "Dir"));
+    EXPECT_TRUE(platform::RemoveFile(root + "dir\\file.TXT"));
+    EXPECT_FALSE(fs::exists(root + "Dir/File.txt"));
+    EXPECT_FALSE(platform::RemoveFile(root + "dir/file.txt"));
+}
+
+TEST_F(FileNamesTest, ResolveKeepsWhatMatchesNothing)
+{
+    Write("Data/x", "");
+    EXPECT_EQ(platform::ResolvePath(root + "data/Missing/Deeper"), root + "Data/Missing/Deeper");
+    EXPECT_EQ(platform::ResolvePath(root + "DATA\\"), root + "Data/");
+    EXPECT_EQ(platform::ResolvePath(""), "");
+}
+
+TEST(ExecutableFolderTest, IsTheFolderOfThisTestProgram)
+{
+    const std::string folder = platform::ExecutableFolder();
+    ASSERT_FALSE(folder.empty());
+    EXPECT_EQ(folder.back(), '/');
+    EXPECT_EQ(folder.front(), '/');
+    EXPECT_TRUE(fs::exists(folder + "platform_files_tests"));
+}
+
+} // namespace
