@@ -49,11 +49,11 @@ struct ZEK_GfxDevice {
 };
 
 // Markers of what the device holds between creation and reset.
-struct ZEK_GfxSurface {};
+struct ZEK_GfxSurface { };
 struct ZEK_GfxVertexBuffer {
     platform::GfxVertex* vertices = nullptr;
 };
-struct ZEK_GfxIndexBuffer {};
+struct ZEK_GfxIndexBuffer { };
 
 // Pixel-format numbers the present parameters carry.
 enum : int32_t {
@@ -75,13 +75,10 @@ void ZEK_SetGraphicsBackend(platform::GraphicsDevice* device);
 // Full-screen mode choice: exact size first, else the nearest size (later
 // modes win ties). width and height change to the chosen size; returns the
 // best format number, 0 when none fits the colour depth.
-int32_t ZEK_ChooseFullScreenMode(const std::vector<platform::DisplayMode>& modes, int32_t colorDepth,
-    int32_t& width, int32_t& height);
+int32_t ZEK_ChooseFullScreenMode(
+    const std::vector<platform::DisplayMode>& modes, int32_t colorDepth, int32_t& width, int32_t& height);
 
-// Applies Flag_TextureFilter and Flag_ClampTextures to stage 0 at once
-// (flushing the batch); nothing without a device.
 class ZEK_Impl;
-void ZEK_ApplyStageSampler(ZEK_Impl& core);
 
 // Texture handles
 // Wraps a native texture of the device; null for a null native. Every handle

@@ -107,8 +107,8 @@ int32_t ZEK_Impl::FormatRank(int32_t format)
     }
 }
 
-int32_t ZEK_ChooseFullScreenMode(const std::vector<DisplayMode>& modes, int32_t colorDepth, int32_t& width,
-    int32_t& height)
+int32_t ZEK_ChooseFullScreenMode(
+    const std::vector<DisplayMode>& modes, int32_t colorDepth, int32_t& width, int32_t& height)
 {
     int32_t best = 0;
     bool exact = false;
@@ -162,8 +162,8 @@ bool ZEK_Impl::StartGraphics()
     const platform::AdapterInfo adapter = gfx->GetAdapterInfo();
     System_WriteLog("D3D Driver: %s", adapter.driver.c_str());
     System_WriteLog("Description: %s", adapter.description.c_str());
-    System_WriteLog("Version: %d.%d.%d.%d", adapter.version[0], adapter.version[1], adapter.version[2],
-        adapter.version[3]);
+    System_WriteLog(
+        "Version: %d.%d.%d.%d", adapter.version[0], adapter.version[1], adapter.version[2], adapter.version[3]);
     const int units = gfx->MaxTextureUnits();
     System_WriteLog("MaxSimultaneousTextures: %d", units);
     if (units < 2) {

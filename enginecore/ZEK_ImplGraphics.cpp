@@ -45,8 +45,6 @@ void ClearQuad(GfxQuad& quad)
 {
     const int32_t blend = quad.blend;
     quad = GfxQuad();
-    for (GfxVertex& v : quad.v)
-        v = GfxVertex();
     quad.blend = blend;
 }
 
@@ -160,8 +158,7 @@ void ZEK_Impl::Gfx_DrawLayeredQuad(const GfxQuad* quad)
     if (!vertexArray || !quad)
         return;
     if (primitiveType != GFX_PRIM_QUADS || primitiveCount >= kVertexCount / GFX_PRIM_QUADS
-        || currentTexture != quad->texture || currentTexture2 != quad->texture2
-        || device->batchBlend != quad->blend) {
+        || currentTexture != quad->texture || currentTexture2 != quad->texture2 || device->batchBlend != quad->blend) {
         FlushBatch();
         primitiveType = GFX_PRIM_QUADS;
         if (device->batchBlend != quad->blend || currentBlend != quad->blend)
@@ -197,8 +194,8 @@ void ZEK_Impl::Gfx_DrawLayeredQuad(const GfxQuad* quad)
     ++primitiveCount;
 }
 
-GfxVertex* ZEK_Impl::Gfx_OpenBatch(int32_t type, ZEK_Texture* texture, ZEK_Texture* texture2, int32_t blend,
-    int32_t* capacity)
+GfxVertex* ZEK_Impl::Gfx_OpenBatch(
+    int32_t type, ZEK_Texture* texture, ZEK_Texture* texture2, int32_t blend, int32_t* capacity)
 {
     if (!vertexArray || (type != GFX_PRIM_LINES && type != GFX_PRIM_TRIPLES && type != GFX_PRIM_QUADS))
         return nullptr;
@@ -272,8 +269,7 @@ void ZEK_Impl::Gfx_SetClipRect(int32_t x, int32_t y, int32_t w, int32_t h)
     device->gfx->SetProjectionMatrix(p);
 }
 
-void ZEK_Impl::Gfx_SetViewTransform(float x, float y, float dx, float dy, float rotation, float hscale,
-    float vscale)
+void ZEK_Impl::Gfx_SetViewTransform(float x, float y, float dx, float dy, float rotation, float hscale, float vscale)
 {
     GfxMatrix view = GfxMatrix::Identity();
     if (vscale != 0)
@@ -286,12 +282,22 @@ void ZEK_Impl::Gfx_SetViewTransform(float x, float y, float dx, float dy, float 
     device->gfx->SetViewMatrix(view);
 }
 
-void ZEK_ApplyStageSampler(ZEK_Impl& core)
+void ZEK_Impl::ApplyTextureFilter()
 {
-    if (!core.device)
+    if (!device)
         return;
-    core.FlushBatch();
-    core.device->gfx->SetSampler(0, core.textureFilter, core.clampTextures);
+    FlushBatch();
+    device->gfx->SetSampler(0, textureFilter, clampTextures);
+}
+
+void ZEK_Impl::ApplyTextureClamp()
+{
+    ApplyTextureFilter();
+}
+
+void PaintWindowBlack(platform::Window*)
+{
+    // Nothing to do: every present clears the window black around the back buffer.
 }
 
 platform::GraphicsDevice* ZEK_GraphicsDevice(ZEK_Impl& core)
