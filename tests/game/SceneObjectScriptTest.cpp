@@ -136,8 +136,8 @@ TEST_F(SceneObjectScriptTest, OwnershipTable)
         bool alive;
     };
     const Case cases[] = {
-        { "constructed and kept", "t_sprite = SpriteElement()", true },
-        { "constructed, value dropped, never pooled", "t_sprite = SpriteElement() t_keep = t_sprite t_keep = nil",
+        { "constructed and kept", "t_sprite = SpriteElement() t_keep = t_sprite", true },
+        { "constructed, value dropped, never pooled", "t_sprite = SpriteElement() t_other = t_sprite t_other = nil",
             true },
         { "constructed, autoreleased, dropped", "t_sprite = SpriteElement() t_sprite:Autorelease()", false },
         { "created and not attached", "t_sprite = CreateSprite()", false },
@@ -156,13 +156,15 @@ TEST_F(SceneObjectScriptTest, OwnershipTable)
         Run("t_sprite = nil");
         Collect();
         EXPECT_EQ(c.alive, watch.Get() != nullptr);
-        if (wf::SpriteElement* left = watch.Get()) {
-            // Leave nothing behind for the next row.
-            Run("if t_parent then t_parent:Autorelease() t_parent = nil end");
+        // Leave nothing behind for the next row.
+        {
             ph::AutoreleasePool pool;
+            Run("t_keep = nil if t_parent then t_parent:Autorelease() t_parent = nil end");
+            Collect();
             if (watch.Get() && !watch->Parent())
-                ph::Autorelease(left);
+                ph::Autorelease(watch.Get());
         }
+        EXPECT_EQ(nullptr, watch.Get());
         Collect();
     }
 }
@@ -238,6 +240,19 @@ TEST_F(SceneObjectScriptTest, AnimationLifetimes)
     }
     Collect();
     EXPECT_EQ(nullptr, attached.Get());
+}
+
+TEST_F(SceneObjectScriptTest, NegativeSpeedNeverHangs)
+{
+    ph::AutoreleasePool pool;
+    Run("t_n = CreateAnimation('pic.png', 0, 0, 16, 16, 4, 10) t_n.speed = -3 t_n:SetSpeed(-1e30) t_n.mode = 4\n"
+        "t_n:Play() t_s = CreateSprite() t_s:SetAnimation(t_n)");
+    wf::SpriteElement* sprite = Global<wf::SpriteElement>("t_s");
+    for (float dt : { 0.25f, 1e6f, 1e30f })
+        sprite->Update(dt);
+    const int frame = sprite->GetAnimation()->GetFrame();
+    EXPECT_GE(frame, 0);
+    EXPECT_LT(frame, 4);
 }
 
 TEST_F(SceneObjectScriptTest, RenderClipperMembers)
