@@ -1,0 +1,306 @@
+#include "enginecore/FrameEnvironment.h"
+#include "enginecore/ZEK_Impl.h"
+#include "platform/Cursor.h"
+#include "platform/MessageQueue.h"
+#include "platform/Mouse.h"
+#include "platform/VirtualKeys.h"
+#include "platform/Window.h"
+
+using namespace platform;
+
+bool ZEK_Impl::System_Start()
+{
+    if (!window) {
+        SetError("System_Start: System_Initiate wasn't called");
+        return false;
+    }
+    if (!frameCallback) {
+        SetError("System_Start: No frame function defined");
+        return false;
+    }
+    FrameEnvironment& env = Environment();
+    ++loopDepth;
+    active = true;
+    for (;;) {
+        // A quit seen by any loop, nested or not, ends them all.
+        if (quitRequested)
+            break;
+        if (!parentWindow) {
+            Message message;
+            if (env.PeekMessage(message)) {
+                if (message.message == WM_QUIT) {
+                    quitRequested = true;
+                    break;
+                }
+                env.DispatchMessage(message);
+                continue;
+            }
+        }
+        UpdateMouseOver();
+        if (!active && !runUnfocused) {
+            env.Sleep(1);
+            continue;
+        }
+
+        uint32_t now = env.Now();
+        while (now == frameStart)
+            now = env.Now();
+        rawFrameTime = now - frameStart;
+
+        if (rawFrameTime >= fixedDelay + extraDelay) {
+            frameDelta = static_cast<float>(rawFrameTime) / 1000.0f;
+            if (static_cast<double>(frameDelta) > static_cast<double>(0.2f))
+                frameDelta = fixedDelay ? static_cast<float>(fixedDelay) / 1000.0f : 0.01f;
+            elapsed += frameDelta;
+
+            now = env.Now();
+            frameStart = now;
+            if (now - frameRateStart > 1000) {
+                framesPerSecond = framesCounted;
+                framesCounted = 0;
+                frameRateStart = now;
+                PollPowerStatus();
+            } else {
+                ++framesCounted;
+            }
+
+            if (frameCallback())
+                break;
+            if (renderCallback)
+                renderCallback();
+            if (adaptiveDelay) {
+                if (!delaySmoothing)
+                    delaySmoothing = new float(0.0f);
+                extraDelay = SmoothFrameDelay(env.Now() - frameStart, delaySmoothing, fixedDelay);
+            }
+            if (parentWindow)
+                break;
+            ClearInputQueue();
+        } else if (fixedDelay && rawFrameTime + 3 < fixedDelay) {
+            env.Sleep(1);
+        }
+
+        if (toggleTime > 0.0f && Clock_Elapsed() >= toggleTime) {
+            ToggleWindowed();
+            toggleTime = -1.0f;
+        }
+    }
+    ClearInputQueue();
+    if (--loopDepth == 0)
+        active = false;
+    return true;
+}
+
+void ZEK_Impl::ResetClock()
+{
+    elapsed = 0.0f;
+    frameDelta = 0.0f;
+    frameStart = frameRateStart = Environment().Now();
+    rawFrameTime = 0;
+    framesCounted = 0;
+    framesPerSecond = 0;
+    loopDepth = 0;
+}
+
+float ZEK_Impl::Clock_Elapsed()
+{
+    return elapsed;
+}
+
+float ZEK_Impl::Clock_FrameDelta()
+{
+    return frameDelta;
+}
+
+int32_t ZEK_Impl::Clock_FrameRate()
+{
+    return framesPerSecond;
+}
+
+uint32_t ZEK_Impl::SmoothFrameDelay(uint32_t workMilliseconds, float* smoothed, uint32_t fixedDelay)
+{
+    if (!smoothed)
+        return 0;
+    float d = static_cast<float>(workMilliseconds);
+    float s = *smoothed;
+    float k = 0.05f;
+    if (static_cast<double>(s) * 1.1 < d && s > 15.0f)
+        k = 0.4f;
+    else if (s > d && static_cast<double>(s) * 0.75 < d)
+        k = 0.001f;
+    s = static_cast<float>(s + k * (d - s));
+    *smoothed = s;
+
+    uint32_t g = 0;
+    if (s != 0.0f) {
+        g = static_cast<uint32_t>(s);
+        // 1000 mod g is below g, so the divisor stays above 0 for g >= 1.
+        if (g != 0)
+            g = static_cast<uint32_t>(static_cast<double>(g) / (1.0 - static_cast<double>(1000 % g) / 1000.0));
+    }
+    uint32_t extra = g > fixedDelay ? g - fixedDelay : 0;
+    // A run of slow frames must not stall the loop.
+    return extra > 100 ? 100 : extra;
+}
+
+void ZEK_Impl::OnFocusChange(bool value)
+{
+    active = value;
+    if (!value && captured) {
+        // Focus loss ends a drag: no button-up will come.
+        captured = false;
+        ReleaseMouse();
+    }
+    if (value) {
+        if (focusGainedCallback)
+            focusGainedCallback();
+    } else if (focusLostCallback) {
+        focusLostCallback();
+    }
+}
+
+bool ZEK_Impl::ToggleWindowed()
+{
+    toggleTime = -1.0f;
+    togglePending = false;
+    if (beforeToggleCallback && !beforeToggleCallback())
+        return false;
+    bool before = windowed;
+    System_SetFlag(Flag_Windowed, !windowed);
+    if (windowed == before)
+        return false;
+    if (afterToggleCallback)
+        afterToggleCallback();
+    return true;
+}
+
+namespace {
+
+void QueueMouse(ZEK_Impl* core, int32_t type, int32_t button, int32_t flags, intptr_t lParam)
+{
+    core->QueueInputEvent(button, type, 0, flags, LParamX(lParam), LParamY(lParam));
+}
+
+void OnActivate(ZEK_Impl* core, uintptr_t wParam)
+{
+    bool nowActive = LowWord(wParam) != 0 && HighWord(wParam) == 0;
+    if (core->d3d && nowActive != core->active)
+        core->OnFocusChange(nowActive);
+    if (!core->togglePending) {
+        core->toggleTime = -1.0f;
+    } else if (core->windowed && nowActive) {
+        core->toggleTime = core->Clock_Elapsed() + 1.0f;
+    } else if (core->windowed) {
+        if (core->toggleTime > 0.0f && core->window)
+            core->window->Minimize();
+        core->toggleTime = -1.0f;
+    } else {
+        core->toggleTime = -1.0f;
+    }
+}
+
+} // namespace
+
+intptr_t ZEK_Impl::HandleWindowMessage(Window* window, uint32_t message, uintptr_t wParam, intptr_t lParam)
+{
+    // No reference is taken: the last release destroys the window from here.
+    ZEK_Impl* core = ZEK_Impl::Instance();
+    if (!core)
+        return DefaultWindowProcedure(window, message, wParam, lParam);
+    intptr_t result = 0;
+    int32_t scanCode = static_cast<int32_t>((static_cast<uint32_t>(lParam) >> 16) & 0xFF);
+    switch (message) {
+    case WM_CREATE:
+        break;
+    case WM_DESTROY:
+        MessageQueue::Current().PostQuit(0);
+        break;
+    case WM_SIZE:
+        if (core->d3d && wParam == SIZE_RESTORED)
+            core->OnWindowResize(static_cast<int32_t>(LowWord(static_cast<uintptr_t>(lParam))),
+                static_cast<int32_t>(HighWord(static_cast<uintptr_t>(lParam))));
+        result = DefaultWindowProcedure(window, message, wParam, lParam);
+        break;
+    case WM_ACTIVATE:
+        OnActivate(core, wParam);
+        break;
+    case WM_PAINT:
+        if (core->d3d && core->device) {
+            if (core->renderCallback && core->windowed)
+                core->renderCallback();
+            else
+                PaintWindowBlack(window);
+        }
+        result = DefaultWindowProcedure(window, message, wParam, lParam);
+        break;
+    case WM_SETCURSOR:
+        if (core->active && LowWord(static_cast<uintptr_t>(lParam)) == HTCLIENT && core->hideCursor)
+            SetCursor(nullptr);
+        else
+            SetCursor(core->cursor);
+        break;
+    case WM_KEYDOWN:
+        if (wParam == VK_LWIN || wParam == VK_RWIN)
+            break;
+        core->QueueInputEvent(
+            static_cast<int32_t>(wParam), INPUT_KEYDOWN, scanCode, (lParam & (1 << 30)) ? INPUT_REPEAT : 0);
+        break;
+    case WM_SYSKEYDOWN:
+        if (wParam == VK_F4) {
+            if (!core->exitCallback || core->exitCallback())
+                result = DefaultWindowProcedure(window, message, wParam, lParam);
+        } else if (wParam == VK_RETURN) {
+            result = core->ToggleWindowed() ? 1 : 0;
+        } else {
+            core->QueueInputEvent(
+                static_cast<int32_t>(wParam), INPUT_KEYDOWN, scanCode, (lParam & (1 << 30)) ? INPUT_REPEAT : 0);
+        }
+        break;
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+        core->QueueInputEvent(static_cast<int32_t>(wParam), INPUT_KEYUP, scanCode, 0);
+        break;
+    case WM_SYSCOMMAND:
+        if ((wParam & 0xFFF0) == SC_CLOSE) {
+            if (core->exitCallback && !core->exitCallback())
+                break;
+            core->active = false;
+        }
+        result = DefaultWindowProcedure(window, message, wParam, lParam);
+        break;
+    case WM_MOUSEMOVE:
+        QueueMouse(core, INPUT_MOUSEMOVE, 0, 0, lParam);
+        break;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+        window->Focus();
+        QueueMouse(core, INPUT_MBUTTONDOWN,
+            message == WM_LBUTTONDOWN       ? 1
+                : message == WM_RBUTTONDOWN ? 2
+                                            : 4,
+            0, lParam);
+        break;
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONUP:
+        QueueMouse(core, INPUT_MBUTTONUP, message == WM_LBUTTONUP ? 1 : message == WM_RBUTTONUP ? 2 : 4, 0, lParam);
+        break;
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDBLCLK:
+        QueueMouse(core, INPUT_MBUTTONDOWN,
+            message == WM_LBUTTONDBLCLK       ? 1
+                : message == WM_RBUTTONDBLCLK ? 2
+                                              : 4,
+            INPUT_REPEAT, lParam);
+        break;
+    case WM_MOUSEWHEEL:
+        QueueMouse(core, INPUT_MOUSEWHEEL, static_cast<int16_t>(HighWord(wParam)) / 120, 0, lParam);
+        break;
+    default:
+        result = DefaultWindowProcedure(window, message, wParam, lParam);
+        break;
+    }
+    return result;
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "platform/Messages.h"
+
+namespace platform {
+
+class KeyStateTable;
+
+// Where a window's events go and how its pixels map to back-buffer pixels:
+// back-buffer = (window pixel - offset) / scale; screen = window pixel + origin.
+struct WindowMapping {
+    Window* window = nullptr;
+    float scaleX = 1.0f;
+    float scaleY = 1.0f;
+    float offsetX = 0.0f;
+    float offsetY = 0.0f;
+    int32_t screenX = 0;
+    int32_t screenY = 0;
+};
+
+// Finds the mapping of an SDL window id (0: the main window); false when
+// the window is not ours.
+using WindowLookup = std::function<bool(uint32_t windowId, WindowMapping& mapping)>;
+
+// Turns SDL events, in order, into the Windows messages the window
+// procedures read, and keeps the key-state table (keys, mouse buttons,
+// toggles) up to date. A text-input event right after a key-down becomes
+// that key's character. Pure apart from the table it is given.
+std::vector<Message> TranslateEvents(
+    const std::vector<SDL_Event>& events, KeyStateTable& keys, const WindowLookup& lookup);
+
+} // namespace platform

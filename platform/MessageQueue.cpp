@@ -1,0 +1,142 @@
+#include "platform/MessageQueue.h"
+
+#include <SDL.h>
+
+#include <csignal>
+#include <vector>
+
+#include "base/AutoreleasePool.h"
+#include "platform/EventTranslation.h"
+#include "platform/KeyStateTable.h"
+#include "platform/VirtualKeys.h"
+#include "platform/Window.h"
+
+namespace platform {
+
+namespace {
+
+volatile std::sig_atomic_t closeSignalled = 0;
+
+void OnCloseSignal(int)
+{
+    closeSignalled = 1;
+}
+
+bool LookUpWindow(uint32_t windowId, WindowMapping& mapping)
+{
+    Window* window = Window::FromId(windowId);
+    if (!window)
+        return false;
+    mapping = window->GetMapping();
+    return true;
+}
+
+} // namespace
+
+void InstallCloseSignals()
+{
+    std::signal(SIGINT, OnCloseSignal);
+    std::signal(SIGTERM, OnCloseSignal);
+}
+
+MessageQueue& MessageQueue::Current()
+{
+    static MessageQueue queue;
+    return queue;
+}
+
+void MessageQueue::Post(const Message& message)
+{
+    messages.push_back(message);
+}
+
+void MessageQueue::Pump()
+{
+    if (closeSignalled) {
+        closeSignalled = 0;
+        if (Window* main = Window::FromId(0)) {
+            Message close;
+            close.window = main;
+            close.message = WM_SYSCOMMAND;
+            close.wParam = SC_CLOSE;
+            messages.push_back(close);
+        }
+    }
+    if (!SDL_WasInit(SDL_INIT_VIDEO))
+        return;
+    std::vector<SDL_Event> events;
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+        events.push_back(event);
+    if (events.empty())
+        return;
+    for (const Message& message : TranslateEvents(events, KeyStateTable::Current(), LookUpWindow))
+        messages.push_back(message);
+}
+
+bool MessageQueue::Peek(Message& message)
+{
+    if (messages.empty())
+        Pump();
+    if (messages.empty()) {
+        if (!quitRequested)
+            return false;
+        message = Message();
+        message.message = WM_QUIT;
+        message.wParam = static_cast<uintptr_t>(exitCode);
+        return true;
+    }
+    message = messages.front();
+    messages.pop_front();
+    return true;
+}
+
+intptr_t MessageQueue::Dispatch(const Message& message)
+{
+    if (!message.window || message.window->IsDestroyed())
+        return 0;
+    ph::AutoreleasePool pool;
+    int32_t saved = dispatchedCharacter;
+    dispatchedCharacter = message.character;
+    intptr_t result = message.window->Send(message.message, message.wParam, message.lParam);
+    dispatchedCharacter = saved;
+    return result;
+}
+
+void MessageQueue::PostQuit(int32_t code)
+{
+    quitRequested = true;
+    exitCode = code;
+}
+
+void MessageQueue::Reset()
+{
+    messages.clear();
+    quitRequested = false;
+    exitCode = 0;
+}
+
+intptr_t DefaultWindowProcedure(Window* window, uint32_t message, uintptr_t wParam, intptr_t)
+{
+    if (!window)
+        return 0;
+    switch (message) {
+    case WM_SYSKEYDOWN:
+        if (wParam == static_cast<uintptr_t>(VK_F4))
+            window->Send(WM_SYSCOMMAND, SC_CLOSE, 0);
+        return 0;
+    case WM_SYSCOMMAND:
+        if ((wParam & 0xFFF0) == SC_CLOSE)
+            window->Send(WM_CLOSE);
+        else if ((wParam & 0xFFF0) == SC_MINIMIZE)
+            window->Minimize();
+        return 0;
+    case WM_CLOSE:
+        window->Destroy();
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+} // namespace platform
