@@ -1,4 +1,4 @@
-#include "GraphicsFixture.h"
+#include "support/CoreGraphicsFixture.h"
 
 #include <cmath>
 #include <functional>
