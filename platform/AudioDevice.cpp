@@ -1,11 +1,9 @@
 #include "platform/AudioDevice.h"
 
 #include "base/Log.h"
-#include "platform/AudioChannel.h"
+#include "platform/AudioMixer.h"
 
 #include <SDL.h>
-
-#include <algorithm>
 
 namespace platform {
 
@@ -34,7 +32,8 @@ AudioDevice* AudioDevice::Open()
     want.channels = 2;
     want.samples = 1024;
     want.callback = &AudioDevice::Callback;
-    want.userdata = device;
+    device->mixer.reset(new AudioMixer(want.channels));
+    want.userdata = device->mixer.get();
     SDL_AudioSpec have;
     device->id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
     if (device->id == 0) {
@@ -44,6 +43,7 @@ AudioDevice* AudioDevice::Open()
     }
     device->sampleRate = have.freq;
     device->channelCount = have.channels;
+    device->mixer->channelCount = have.channels;
     openDevice = device;
     if (!outputHeld)
         SDL_PauseAudioDevice(device->id, 0);
@@ -55,10 +55,7 @@ void AudioDevice::HoldOutput(bool hold)
     outputHeld = hold;
 }
 
-AudioDevice::AudioDevice()
-{
-    channels.reserve(64);
-}
+AudioDevice::AudioDevice() = default;
 
 AudioDevice::~AudioDevice()
 {
@@ -70,32 +67,19 @@ AudioDevice::~AudioDevice()
         openDevice = nullptr;
 }
 
-void AudioDevice::Callback(void* userdata, uint8_t* stream, int bytes)
+void AudioDevice::Callback(void* mixer, uint8_t* stream, int bytes)
 {
     // SDL holds the device lock around this call.
-    AudioDevice* device = static_cast<AudioDevice*>(userdata);
-    int frames = bytes / (device->channelCount * static_cast<int>(sizeof(float)));
-    device->MixLocked(reinterpret_cast<float*>(stream), frames);
+    AudioMixer* target = static_cast<AudioMixer*>(mixer);
+    int frames = bytes / (target->channelCount * static_cast<int>(sizeof(float)));
+    target->Mix(reinterpret_cast<float*>(stream), frames);
 }
 
 void AudioDevice::Mix(float* buffer, int frames)
 {
     Lock();
-    MixLocked(buffer, frames);
+    mixer->Mix(buffer, frames);
     Unlock();
-}
-
-void AudioDevice::MixLocked(float* buffer, int frames)
-{
-    std::fill(buffer, buffer + static_cast<size_t>(frames) * channelCount, 0.0f);
-    for (int start = 0; start < frames; start += AudioChannel::maxMixFrames) {
-        int count = std::min(AudioChannel::maxMixFrames, frames - start);
-        float* part = buffer + static_cast<size_t>(start) * channelCount;
-        for (AudioChannel* channel : channels)
-            channel->MixInto(part, count);
-    }
-    for (int i = 0; i < frames * channelCount; ++i)
-        buffer[i] = std::clamp(buffer[i], -1.0f, 1.0f);
 }
 
 void AudioDevice::Lock()
@@ -110,12 +94,12 @@ void AudioDevice::Unlock()
 
 void AudioDevice::Attach(AudioChannel* channel)
 {
-    channels.push_back(channel);
+    mixer->Attach(channel);
 }
 
 void AudioDevice::Detach(AudioChannel* channel)
 {
-    channels.erase(std::remove(channels.begin(), channels.end(), channel), channels.end());
+    mixer->Detach(channel);
 }
 
 } // namespace platform

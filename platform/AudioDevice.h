@@ -3,11 +3,12 @@
 #include "base/RefCounter.h"
 
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 namespace platform {
 
 class AudioChannel;
+class AudioMixer;
 
 // The one audio output: an SDL audio device whose callback runs our mixer.
 // Streams hold a reference; the device closes with its last holder.
@@ -38,14 +39,13 @@ public:
 
 private:
     AudioDevice();
-    static void Callback(void* device, uint8_t* stream, int bytes);
-    void MixLocked(float* buffer, int frames);
+    // Runs on SDL's audio thread; sees only the mixer.
+    static void Callback(void* mixer, uint8_t* stream, int bytes);
 
     uint32_t id = 0;
     int sampleRate = 0;
     int channelCount = 0;
-    // Reserved at open so the callback never allocates while mixing few channels.
-    std::vector<AudioChannel*> channels;
+    std::unique_ptr<AudioMixer> mixer;
 };
 
 } // namespace platform

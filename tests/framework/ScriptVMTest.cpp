@@ -1,5 +1,5 @@
-#include "base/FileSystem.h"
 #include "framework/ScriptVM.h"
+#include "base/FileSystem.h"
 #include "framework/script/ScriptCall.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
@@ -65,30 +65,48 @@ TEST_F(ScriptVMTest, ErrorTable)
         std::vector<std::string> lines;
     };
     const Case cases[] = {
-        {"string syntax", [&] { return vm.DoString("ran = 1 x = = 2"); }, false,
-            {"ERROR: Lua do string error:\n[string \"ran = 1 x = = 2\"]:1: unexpected symbol near '='"}},
-        {"string runtime", [&] { return vm.DoString("error('boom')"); }, false,
-            {"ERROR: Lua do string error:\n[string \"error('boom')\"]:1: boom"}},
-        {"string error without text", [&] { return vm.DoString("error({})"); }, false,
-            {"ERROR: Lua do string error:\n(error object is a table value)"}},
-        {"string ok", [&] { return vm.DoString("ok = 1"); }, true, {}},
-        {"file missing", [&] { return vm.DoFile("missing.lua"); }, false,
-            {"ERROR: Lua do file error:\ncannot open " + missing + ": No such file or directory"}},
-        {"file syntax", [&] { return vm.DoFile("bad.lua"); }, false,
-            {"ERROR: Lua do file error:\n" + dir.Path() + "bad.lua:2: unexpected symbol near '='"}},
-        {"file runtime", [&] { return vm.DoFile("raises.lua"); }, false,
-            {"ERROR: Lua do file error:\n" + dir.Path() + "raises.lua:1: file boom"}},
-        {"file ok", [&] { return vm.DoFile("good.lua"); }, true, {}},
-        {"call undefined", [&] { vm.CallFunction("undefinedName"); return true; }, true,
-            {"ERROR: attempt to call a nil value", "ERROR: script call function undefinedName runtime error"}},
-        {"call raising", [&] { vm.CallFunction("bad"); return true; }, true,
-            {"ERROR: [string \"function bad() error('bad') end\"]:1: bad",
-                "ERROR: script call function bad runtime error"}},
-        {"call non-function", [&] { vm.CallFunction("ok"); return true; }, true,
-            {"ERROR: attempt to call a number value", "ERROR: script call function ok runtime error"}},
-        {"call ok", [&] { vm.CallFunction("counter"); return true; }, true, {}},
-        {"result of wrong type", [&] { return wf::script::CallGlobalFor<bool>("counter"); }, false,
-            {"ERROR: script call function counter cast failed error"}},
+        { "string syntax", [&] { return vm.DoString("ran = 1 x = = 2"); }, false,
+            { "ERROR: Lua do string error:\n[string \"ran = 1 x = = 2\"]:1: unexpected symbol near '='" } },
+        { "string runtime", [&] { return vm.DoString("error('boom')"); }, false,
+            { "ERROR: Lua do string error:\n[string \"error('boom')\"]:1: boom" } },
+        { "string error without text", [&] { return vm.DoString("error({})"); }, false,
+            { "ERROR: Lua do string error:\n(error object is a table value)" } },
+        { "string ok", [&] { return vm.DoString("ok = 1"); }, true, {} },
+        { "file missing", [&] { return vm.DoFile("missing.lua"); }, false,
+            { "ERROR: Lua do file error:\ncannot open " + missing + ": No such file or directory" } },
+        { "file syntax", [&] { return vm.DoFile("bad.lua"); }, false,
+            { "ERROR: Lua do file error:\n" + dir.Path() + "bad.lua:2: unexpected symbol near '='" } },
+        { "file runtime", [&] { return vm.DoFile("raises.lua"); }, false,
+            { "ERROR: Lua do file error:\n" + dir.Path() + "raises.lua:1: file boom" } },
+        { "file ok", [&] { return vm.DoFile("good.lua"); }, true, {} },
+        { "call undefined",
+            [&] {
+                vm.CallFunction("undefinedName");
+                return true;
+            },
+            true, { "ERROR: attempt to call a nil value", "ERROR: script call function undefinedName runtime error" } },
+        { "call raising",
+            [&] {
+                vm.CallFunction("bad");
+                return true;
+            },
+            true,
+            { "ERROR: [string \"function bad() error('bad') end\"]:1: bad",
+                "ERROR: script call function bad runtime error" } },
+        { "call non-function",
+            [&] {
+                vm.CallFunction("ok");
+                return true;
+            },
+            true, { "ERROR: attempt to call a number value", "ERROR: script call function ok runtime error" } },
+        { "call ok",
+            [&] {
+                vm.CallFunction("counter");
+                return true;
+            },
+            true, {} },
+        { "result of wrong type", [&] { return wf::script::CallGlobalFor<bool>("counter"); }, false,
+            { "ERROR: script call function counter cast failed error" } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -134,7 +152,7 @@ TEST_F(ScriptVMTest, LogErrorAndLogLuaError)
     lua_pushinteger(L, 7);
     vm.LogLuaError("prefix:");
     lua_pop(L, 1);
-    EXPECT_EQ((std::vector<std::string>{"ERROR: plain text", "ERROR: prefix:\n7"}), Errors(log));
+    EXPECT_EQ((std::vector<std::string> { "ERROR: plain text", "ERROR: prefix:\n7" }), Errors(log));
 }
 
 } // namespace

@@ -33,10 +33,18 @@ protected:
         click = dir.Path() + "click.wav";
         ASSERT_TRUE(testing_support::WriteWav(click, 48000, 1, testing_support::ConstantSamples(4800, 1, 0.5f)));
         Run("clickFile = '" + click + "'\nmissingFile = '" + dir.Path() + "missing.wav'");
+        // Elements the tests make are let go at the end: CreateSound's have one
+        // reference nobody owns, constructed ones keep theirs until a pool takes it.
+        Run("made, owned = {}, {}\n"
+            "function keep(o) made[#made + 1] = o return o end\n"
+            "function own(o) owned[#owned + 1] = o return o end");
     }
 
     void TearDown() override
     {
+        Run("for _, o in ipairs(owned) do o:Autorelease() end\n"
+            "for _, o in ipairs(made) do o:Release() end\n"
+            "made, owned = nil, nil");
         wf::ScriptVM::GetInstance().CollectGarbage();
         manager->RemoveAll();
         manager->Shutdown();
@@ -78,18 +86,18 @@ TEST_F(AudioScriptTest, LoadedSoundPlaysThroughItsElementAndUnknownNamesAreIgnor
 {
     EXPECT_TRUE(Bool("LoadSound('click', clickFile)"));
     EXPECT_FALSE(Bool("LoadSound('bad', missingFile)"));
-    Run("s = CreateSound('click')\ns:Play(false)");
+    Run("s = keep(CreateSound('click'))\ns:Play(false)");
     EXPECT_TRUE(Bool("s:IsPlaying()"));
     EXPECT_TRUE(manager->GetSound("click")->IsPlaying());
     EXPECT_FALSE(manager->GetSound("click")->GetRepeat());
     Run("s:StopSound()");
     EXPECT_FALSE(manager->GetSound("click")->IsPlaying());
 
-    Run("n = CreateSound('never')\nn:Play(true)\nn:SetVolume(0.5)\nn:StopSound()\nn.volume = 0.7");
+    Run("n = keep(CreateSound('never'))\nn:Play(true)\nn:SetVolume(0.5)\nn:StopSound()\nn.volume = 0.7");
     EXPECT_FALSE(Bool("n:IsPlaying()"));
     EXPECT_EQ(Number("n:GetVolume()"), 0.0);
     EXPECT_EQ(Number("n.volume"), 0.0);
-    EXPECT_EQ(Number("SoundElement(''):GetVolume()"), 0.0);
+    EXPECT_EQ(Number("own(SoundElement('')):GetVolume()"), 0.0);
 
     // The element is an Object to scripts.
     Run("s:SetName('ui click')");
@@ -99,23 +107,23 @@ TEST_F(AudioScriptTest, LoadedSoundPlaysThroughItsElementAndUnknownNamesAreIgnor
 TEST_F(AudioScriptTest, ElementsOfOneNameShareTheTrack)
 {
     ASSERT_TRUE(Bool("LoadSound('click', clickFile)"));
-    Run("a = CreateSound('click')\nb = SoundElement('click')\na:SetVolume(0.3)");
+    Run("a = keep(CreateSound('click'))\nb = own(SoundElement('click'))\na:SetVolume(0.3)");
     EXPECT_FLOAT_EQ(static_cast<float>(Number("b:GetVolume()")), 0.3f);
     Run("b.volume = 2");
     EXPECT_EQ(Number("a.volume"), 1.0);
-    Run("a:SetVolume(0.3)\nc = CreateSound('click')");
+    Run("a:SetVolume(0.3)\nc = keep(CreateSound('click'))");
     EXPECT_EQ(Number("a:GetVolume()"), 1.0);
 }
 
 TEST_F(AudioScriptTest, DestroyingAnElementStopsTheSharedTrack)
 {
     ASSERT_TRUE(Bool("LoadSound('click', clickFile)"));
-    Run("owned = SoundElement('click')\nkept = CreateSound('click')\nkept:Play(true)");
+    Run("temporary = SoundElement('click')\nkept = keep(CreateSound('click'))\nkept:Play(true)");
     ASSERT_TRUE(manager->GetSound("click")->IsPlaying());
     {
         // A constructed object keeps its creation reference until a pool takes it.
         ph::AutoreleasePool phase;
-        Run("owned:Autorelease()\nowned = nil");
+        Run("temporary:Autorelease()\ntemporary = nil");
         wf::ScriptVM::GetInstance().CollectGarbage();
         EXPECT_TRUE(manager->GetSound("click")->IsPlaying());
     }
@@ -170,7 +178,8 @@ TEST_F(AudioScriptTest, VoiceElementsLookInTheVoices)
 {
     EXPECT_TRUE(Bool("LoadVoice('line', clickFile)"));
     EXPECT_TRUE(Bool("LoadMusic('theme', clickFile)"));
-    Run("v = CreateVoice('line')\nwrong = CreateSound('line')\nv2 = VoiceElement('line')\nv:Play(false)");
+    Run("v = keep(CreateVoice('line'))\nwrong = keep(CreateSound('line'))\nv2 = "
+        "own(VoiceElement('line'))\nv:Play(false)");
     EXPECT_TRUE(Bool("v2:IsPlaying()"));
     EXPECT_TRUE(manager->GetVoice("line")->IsPlaying());
     EXPECT_EQ(Number("wrong:GetVolume()"), 0.0);

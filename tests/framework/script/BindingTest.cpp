@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <luabind/luabind.hpp>
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -123,10 +124,12 @@ protected:
                 def("Length", &Length)];
         }
         top = lua_gettop(L);
+        pool = std::make_unique<ph::AutoreleasePool>();
     }
 
     void TearDown() override
     {
+        pool.reset();
         Kept().clear();
         KeptPlain().clear();
         Run("collectgarbage()");
@@ -148,6 +151,8 @@ protected:
 
     lua_State* L = nullptr;
     int top = 0;
+    // The phase's pool, as the frame would have one open.
+    std::unique_ptr<ph::AutoreleasePool> pool;
 };
 
 TEST_F(BindingTest, LuaOverrideRunsAndDefaultRunsWithoutOne)
@@ -232,7 +237,7 @@ TEST_F(BindingTest, OwnershipAcrossTheBorder)
     // A constructed object: the value's reference and its creation reference.
     Run("p = Plain() assert(p:Count() == 2)");
     {
-        ph::AutoreleasePool pool;
+        ph::AutoreleasePool inner;
         Run("assert(p:Autorelease() == p)");
         EXPECT_EQ(2, Global<Plain>("p")->Count());
     }
@@ -284,7 +289,7 @@ TEST_F(BindingTest, AdoptingTwiceTakesTheCreationReferenceOnce)
 
     // After Autorelease the creation reference is the pool's: adopt retains.
     {
-        ph::AutoreleasePool pool;
+        ph::AutoreleasePool inner;
         Run("a = Plain() a:Autorelease() KeepPlain(a)");
     }
     Run("a = nil");
