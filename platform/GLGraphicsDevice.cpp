@@ -20,17 +20,13 @@ SDL_Window* AsWindow(void* window)
     return static_cast<SDL_Window*>(window);
 }
 
+// Only context attributes: surface attributes stay those every window is
+// made with, and the back buffer is a framebuffer of ours anyway.
 void SetContextAttributes()
 {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
-    // Depth lives in the back-buffer framebuffer, never in the window's.
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
 }
 
 GLenum BlendFactorToGL(BlendFactor factor)

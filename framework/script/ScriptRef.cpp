@@ -1,10 +1,28 @@
 #include "framework/script/ScriptRef.h"
 
+#include "framework/ScriptVM.h"
+
 namespace wf {
 
 namespace {
+
 ScriptRef* firstRef = nullptr;
+
+// The same value, referenced through the main state: a value taken from a
+// coroutine's stack would otherwise keep that coroutine as its state and
+// touch it after the coroutine was collected.
+luabind::object OnMainState(const luabind::object& value)
+{
+    lua_State* main = ScriptVM::GetInstance().GetState();
+    if (!main || !value.is_valid() || !value.interpreter())
+        return luabind::object();
+    value.push(main);
+    luabind::object homed(luabind::from_stack(main, -1));
+    lua_pop(main, 1);
+    return homed;
 }
+
+} // namespace
 
 ScriptRef::ScriptRef()
 {
@@ -12,7 +30,7 @@ ScriptRef::ScriptRef()
 }
 
 ScriptRef::ScriptRef(const luabind::object& value_)
-    : value(value_)
+    : value(OnMainState(value_))
 {
     Link();
 }

@@ -80,6 +80,8 @@ TEST_F(CoreGraphicsTest, BatchesFlushWhenFullOrWhenTheKeyChanges)
         core->Gfx_PresentScene();
         EXPECT_EQ(DrawCounts(), c.counts) << c.name;
     }
+    core->Tex_Delete(a);
+    core->Tex_Delete(b);
 }
 
 TEST_F(CoreGraphicsTest, OpenBatchGivesCapacityPerPrimitiveAndNothingOutsideAScene)
@@ -134,6 +136,8 @@ TEST_F(CoreGraphicsTest, LineUnbindsBothStagesAndTheNextQuadBindsAgain)
     EXPECT_EQ(fake.draws[1].texture, nullptr);
     EXPECT_EQ(fake.draws[2].texture, a->native);
     EXPECT_EQ(fake.draws[2].texture2, nullptr);
+    core->Tex_Delete(a);
+    core->Tex_Delete(b);
 }
 
 TEST_F(CoreGraphicsTest, BlendModesApplyOnlyWhatChangedAndExplicitModesForgetTheCache)
@@ -205,6 +209,8 @@ TEST_F(CoreGraphicsTest, SecondTextureIsLaidAtItsOwnPixelSize)
     EXPECT_FLOAT_EQ(fake.draws[1].textureTransform.m[0][0], 2);
     EXPECT_FLOAT_EQ(fake.draws[2].textureTransform.m[0][0], 1);
     EXPECT_FLOAT_EQ(fake.draws[2].textureTransform.m[1][1], 1);
+    core->Tex_Delete(big);
+    core->Tex_Delete(small);
 }
 
 TEST_F(CoreGraphicsTest, ClipRectangleIsCutToTheTarget)

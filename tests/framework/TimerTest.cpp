@@ -255,4 +255,17 @@ TEST_F(TimerScriptTest, ErrorsInCallbacksDoNotStopTheTimer)
     EXPECT_TRUE(log.Has("ERROR: script call function boom runtime error"));
 }
 
+TEST_F(TimerScriptTest, TimerMadeInsideACoroutineOutlivesIt)
+{
+    Run("local co = coroutine.create(function()\n"
+        "  local t = CreateTimer(0.125, function() fired = fired + 1 end, {})\n"
+        "  t.cyclic = true t:AttachTo(parent)\n"
+        "end)\n"
+        "assert(coroutine.resume(co))");
+    ScriptVM::GetInstance().CollectGarbage();
+    Tick(0.125f);
+    Tick(0.125f);
+    EXPECT_EQ(2, Fired());
+}
+
 } // namespace

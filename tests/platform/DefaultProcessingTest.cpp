@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <vector>
 
+#include "platform/KeyStateTable.h"
 #include "platform/MessageQueue.h"
 #include "platform/VirtualKeys.h"
 #include "platform/Window.h"
@@ -67,5 +70,39 @@ TEST(DefaultProcessing, DispatchShowsTheTypedCharacterOnlyDuringTheCall)
     MessageQueue::Current().Dispatch(message);
     EXPECT_EQ(during, '!');
     EXPECT_EQ(MessageQueue::Current().GetDispatchedCharacter(), 0);
+    delete window;
+}
+
+TEST(DefaultProcessing, PumpKeepsTheKeyStateInStepWithEachMessage)
+{
+    Window* window = Window::Create("t", 64, 48, nullptr);
+    ASSERT_NE(window, nullptr);
+    MessageQueue& queue = MessageQueue::Current();
+    queue.Reset();
+    Message drained;
+    while (queue.Peek(drained)) { }
+    KeyStateTable::Current().Clear();
+    auto push = [&](uint32_t type, SDL_Keycode sym, SDL_Scancode scancode) {
+        SDL_Event event {};
+        event.type = type;
+        event.key.windowID = window->GetId();
+        event.key.keysym.sym = sym;
+        event.key.keysym.scancode = scancode;
+        ASSERT_EQ(SDL_PushEvent(&event), 1);
+    };
+    push(SDL_KEYDOWN, SDLK_LCTRL, SDL_SCANCODE_LCTRL);
+    push(SDL_KEYDOWN, SDLK_a, SDL_SCANCODE_A);
+    push(SDL_KEYUP, SDLK_LCTRL, SDL_SCANCODE_LCTRL);
+    Message message;
+    ASSERT_TRUE(queue.Peek(message));
+    EXPECT_EQ(message.wParam, static_cast<uintptr_t>(VK_CONTROL));
+    ASSERT_TRUE(queue.Peek(message));
+    EXPECT_EQ(message.wParam, static_cast<uintptr_t>('A'));
+    EXPECT_EQ(message.character, 1);
+    // Ctrl is still held while the A is handled.
+    EXPECT_TRUE(KeyStateTable::Current().IsDown(VK_CONTROL));
+    ASSERT_TRUE(queue.Peek(message));
+    EXPECT_EQ(message.message, static_cast<uint32_t>(WM_KEYUP));
+    EXPECT_FALSE(KeyStateTable::Current().IsDown(VK_CONTROL));
     delete window;
 }
