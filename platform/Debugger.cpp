@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <fstream>
 
 namespace platform {
@@ -35,12 +34,6 @@ void WriteDebuggerOutput(const std::string& text)
         bytes += n;
         left -= static_cast<size_t>(n);
     }
-}
-
-void SleepMilliseconds(unsigned milliseconds)
-{
-    timespec wait { static_cast<time_t>(milliseconds / 1000), static_cast<long>(milliseconds % 1000) * 1000000L };
-    while (::nanosleep(&wait, &wait) != 0 && errno == EINTR) { }
 }
 
 } // namespace platform

@@ -10,7 +10,5 @@ namespace platform {
 bool IsDebuggerAttached();
 // Writes the text to stderr as it is.
 void WriteDebuggerOutput(const std::string& text);
-// Blocks the thread for the given milliseconds.
-void SleepMilliseconds(unsigned milliseconds);
 
 } // namespace platform

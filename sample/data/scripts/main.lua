@@ -11,43 +11,70 @@ Sample = {
     chimes = 0,
 }
 
+-- The engine's log, its string tables and its console, each used when the
+-- engine build has it.
+local function Log(level, text)
+    if VLog then
+        VLog(level, "sample: " .. text)
+    end
+end
+
+local function Text(key)
+    if GetLocalizedString then
+        return GetLocalizedString(key)
+    end
+    return key
+end
+
+local function Show(text)
+    if DebugLog then
+        DebugLog(text)
+    end
+end
+
 -- Timers run only while they sit in the tree; the console is an element the
--- engine keeps in it from start-up.
+-- engine keeps in it from start-up. False when there is no place for it.
 local function Attach(object)
-    object:AttachTo(Console)
+    if Console then
+        object:AttachTo(Console)
+        return true
+    end
+    return false
 end
 
 function StartApplication(app)
-    VLog(2, "sample: starting (logo " .. tostring(_START_WITH_LOGO) .. ", level " .. tostring(_START_WITH_LEVEL) .. ")")
-    SetStringTable(Sample.strings)
-    DebugLog(GetLocalizedString("SAMPLE_WELCOME"))
-    DebugLog(GetLocalizedString("SAMPLE_HELP"))
-    VLog(2, "sample: screen " .. app:GetScreenWidth() .. " x " .. app:GetScreenHeight())
+    Log(2, "starting (logo " .. tostring(_START_WITH_LOGO) .. ", level " .. tostring(_START_WITH_LEVEL) .. ")")
+    if SetStringTable then
+        SetStringTable(Sample.strings)
+    end
+    Show(Text("SAMPLE_WELCOME"))
+    Show(Text("SAMPLE_HELP"))
+    Log(2, "screen " .. app:GetScreenWidth() .. " x " .. app:GetScreenHeight())
 
     local chime = CreateTimer(Sample.chimePeriod, "SampleChime")
     chime.cyclic = true
     Attach(chime)
 
-    if _START_WITH_LEVEL == "smoke" then
-        Attach(CreateTimer(Sample.smokeSeconds, "SampleQuit"))
+    if _START_WITH_LEVEL == "smoke" and not Attach(CreateTimer(Sample.smokeSeconds, "SampleQuit")) then
+        SampleQuit()
     end
 end
 
 function SampleChime()
     Sample.chimes = Sample.chimes + 1
     PlaySound(GetAudioManager(), "cursor_change", false)
-    VLog(3, "sample: " .. GetLocalizedString("SAMPLE_CHIME") .. " (" .. Sample.chimes .. ")")
+    Log(3, Text("SAMPLE_CHIME") .. " (" .. Sample.chimes .. ")")
 end
 
 function SampleQuit()
-    VLog(2, "sample: smoke run done")
+    Log(2, "smoke run done")
     GetApplication():PerformExit()
 end
 
 function FullScreenChanged(app)
-    VLog(2, "sample: full screen " .. tostring(app:IsFullScreen()))
+    Log(2, "full screen " .. tostring(app:IsFullScreen()))
 end
 
 function ApplicationWillExit(app)
-    VLog(2, "sample: " .. GetLocalizedString("SAMPLE_GOODBYE"))
+    Log(2, Text("SAMPLE_GOODBYE"))
 end

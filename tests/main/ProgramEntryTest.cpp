@@ -1,0 +1,167 @@
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using testing_support::TempDir;
+
+const char* const mainTitle = "Fixture: Game";
+
+// A game folder: the executable copied beside its data, so the folder is the
+// data root; the per-user folder goes below it too.
+class GameFolder {
+public:
+    GameFolder()
+    {
+        std::filesystem::copy_file(KESTIN_EXECUTABLE, dir.Path() + "kestin");
+        dir.Write("play.url", "[InternetShortcut]\r\n");
+        dir.Write("app.ini", std::string("[SYSTEM]\nTitle=") + mainTitle + "\nWindowed=1\n");
+    }
+
+    const std::string& Path() const { return dir.Path(); }
+    void Write(const std::string& relative, const std::string& bytes) const { dir.Write(relative, bytes); }
+    // Colons of the title become blanks in the per-user folder.
+    std::string LogPath() const { return dir.Path() + "home/Brellmak/Fixture  Game/Log.log"; }
+    std::string Log() const { return TempDir::Read(LogPath()); }
+
+    // Starts the executable with the folder as current directory.
+    pid_t Start(const std::string& executable, const std::vector<std::string>& arguments) const
+    {
+        pid_t pid = ::fork();
+        if (pid == 0) {
+            if (::chdir(dir.Path().c_str()) != 0)
+                ::_exit(120);
+            ::setenv("XDG_DATA_HOME", (dir.Path() + "home").c_str(), 1);
+            ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+            ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+            std::vector<char*> argv;
+            argv.push_back(const_cast<char*>(executable.c_str()));
+            for (const std::string& a : arguments)
+                argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            ::execv(executable.c_str(), argv.data());
+            ::_exit(121);
+        }
+        return pid;
+    }
+
+    // Waits up to the timeout; kills the game and fails when it hangs.
+    static int Wait(pid_t pid, int seconds = 40)
+    {
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        int status = 0;
+        while (::waitpid(pid, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > end) {
+                ::kill(pid, SIGKILL);
+                ::waitpid(pid, &status, 0);
+                ADD_FAILURE() << "the game did not end";
+                return -1;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return status;
+    }
+
+    int Run(const std::vector<std::string>& arguments = {}) const { return Wait(Start(Path() + "kestin", arguments)); }
+
+private:
+    TempDir dir;
+};
+
+int ExitCode(int status)
+{
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1000 - (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+}
+
+TEST(ProgramEntryTest, EmptyFolderEndsWithOneAfterTheMissingPlayUrl)
+{
+    TempDir empty;
+    GameFolder game;
+    // The executable lives elsewhere; only the current directory is empty.
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::chdir(empty.Path().c_str()) != 0)
+            ::_exit(120);
+        ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        const std::string exe = game.Path() + "kestin";
+        ::execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
+        ::_exit(121);
+    }
+    EXPECT_EQ(1, ExitCode(GameFolder::Wait(pid)));
+    EXPECT_NE(std::string::npos, TempDir::Read(empty.Path() + "Log.log").find("ERROR: file not found play.url"));
+}
+
+TEST(ProgramEntryTest, FixtureGameStartsInOrderAndExitsWithZero)
+{
+    GameFolder game;
+    game.Write("data/scripts/main.lua", R"(
+function StartApplication(app)
+    local f = io.open("globals.txt", "w")
+    f:write(tostring(_START_WITH_LOGO), " ", tostring(_START_WITH_LEVEL), " ", tostring(GetApplication() ~= nil))
+    f:close()
+    app:PerformExit()
+end
+function ApplicationWillExit(app)
+    local f = io.open("exit.txt", "w")
+    f:write("bye")
+    f:close()
+end
+)");
+    EXPECT_EQ(0, ExitCode(game.Run({ "-noLogo", "-loadLevel", "lvl2" })));
+    const std::string log = game.Log();
+    const size_t loading = log.find("INFO : Loading main.lua.");
+    const size_t starting = log.find("INFO : Starting kestin app.");
+    const size_t started = log.find("INFO : Kestin app started.");
+    ASSERT_NE(std::string::npos, loading) << log;
+    ASSERT_NE(std::string::npos, starting);
+    ASSERT_NE(std::string::npos, started);
+    EXPECT_LT(loading, starting);
+    EXPECT_LT(starting, started);
+    EXPECT_EQ("false lvl2 true", TempDir::Read(game.Path() + "globals.txt"));
+    EXPECT_EQ("bye", TempDir::Read(game.Path() + "exit.txt"));
+}
+
+TEST(ProgramEntryTest, WithoutSwitchesTheLogoIsOnAndNoLevelIsSet)
+{
+    GameFolder game;
+    game.Write("data/scripts/main.lua", R"(
+function StartApplication(app)
+    local f = io.open("globals.txt", "w")
+    f:write(tostring(_START_WITH_LOGO), " ", tostring(_START_WITH_LEVEL))
+    f:close()
+    app:PerformExit()
+end
+)");
+    EXPECT_EQ(0, ExitCode(game.Run({ "-loadLevel", "x" })));
+    EXPECT_EQ("true nil", TempDir::Read(game.Path() + "globals.txt"));
+}
+
+TEST(ProgramEntryTest, SyntaxErrorIsLoggedAndClosingTheWindowEndsTheRun)
+{
+    GameFolder game;
+    game.Write("data/scripts/main.lua", "function StartApplication(app\n");
+    pid_t pid = game.Start(game.Path() + "kestin", {});
+    // Wait until the engine is running, then close the window.
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (game.Log().find("Lua do file error:") == std::string::npos && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ::kill(pid, SIGTERM);
+    EXPECT_EQ(0, ExitCode(GameFolder::Wait(pid)));
+    const std::string log = game.Log();
+    EXPECT_NE(std::string::npos, log.find("Lua do file error:"));
+    EXPECT_EQ(std::string::npos, log.find("Starting kestin app."));
+}
+
+} // namespace
