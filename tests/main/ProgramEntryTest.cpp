@@ -164,4 +164,53 @@ TEST(ProgramEntryTest, SyntaxErrorIsLoggedAndClosingTheWindowEndsTheRun)
     EXPECT_EQ(std::string::npos, log.find("Starting kestin app."));
 }
 
+TEST(ProgramEntryTest, ApplicationScriptApiFromGetApplication)
+{
+    GameFolder game;
+    game.Write("data/scripts/broken.lua", "BEFORE_ERROR = 7\nerror('broken on purpose')\nAFTER_ERROR = 8\n");
+    game.Write("data/scripts/ok.lua", "OK_RAN = true\n");
+    game.Write("data/scripts/main.lua", R"(
+function StartApplication(app)
+    local a = GetApplication()
+    local lines = {}
+    local function put(key, value) lines[#lines + 1] = key .. "=" .. tostring(value) end
+    put("width", a:GetScreenWidth())
+    put("height", a:GetScreenHeight())
+    put("fullScreen", type(a:IsFullScreen()))
+    put("mouse", type(GetMousePosX()) .. " " .. type(GetMousePosY()))
+    put("documents", type(a:getSavePathToDocuments("notes.txt")))
+    put("desktopMissing", a:saveToDesktop("no/such/file.txt", true))
+    put("doFileMissing", DoFile("data/scripts/missing.lua"))
+    put("doFileError", DoFile("data/scripts/broken.lua"))
+    put("definedBefore", BEFORE_ERROR)
+    put("definedAfter", AFTER_ERROR)
+    put("doFileOk", DoFile("data/scripts/ok.lua"))
+    put("okRan", OK_RAN)
+    a:DropTextureCache()
+    put("noConstructor", pcall(function() return Application() end))
+    local f = io.open("api.txt", "w")
+    f:write(table.concat(lines, "\n"))
+    f:close()
+    a:PerformExit()
+end
+)");
+    EXPECT_EQ(0, ExitCode(game.Run()));
+    EXPECT_EQ("width=1024\n"
+              "height=768\n"
+              "fullScreen=boolean\n"
+              "mouse=number number\n"
+              "documents=string\n"
+              "desktopMissing=false\n"
+              "doFileMissing=false\n"
+              "doFileError=false\n"
+              "definedBefore=7\n"
+              "definedAfter=nil\n"
+              "doFileOk=true\n"
+              "okRan=true\n"
+              "noConstructor=false",
+        TempDir::Read(game.Path() + "api.txt"))
+        << game.Log();
+    EXPECT_NE(std::string::npos, game.Log().find("broken on purpose"));
+}
+
 } // namespace
