@@ -1,6 +1,7 @@
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <minizip/unzip.h>
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -79,6 +80,37 @@ private:
     TempDir dir;
 };
 
+// The entry's bytes; empty and found false when the archive or entry is missing.
+std::string ReadZipEntry(const std::string& archive, const char* entry, bool* found)
+{
+    *found = false;
+    unzFile zip = unzOpen(archive.c_str());
+    if (!zip)
+        return {};
+    std::string bytes;
+    if (unzLocateFile(zip, entry, 0) == UNZ_OK && unzOpenCurrentFile(zip) == UNZ_OK) {
+        char buffer[4096];
+        int n;
+        while ((n = unzReadCurrentFile(zip, buffer, sizeof(buffer))) > 0)
+            bytes.append(buffer, static_cast<size_t>(n));
+        *found = n == 0 && unzCloseCurrentFile(zip) == UNZ_OK;
+    }
+    unzClose(zip);
+    return bytes;
+}
+
+// Polls the game's log until it holds the text.
+bool WaitForLog(const GameFolder& game, const std::string& text)
+{
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (game.Log().find(text) == std::string::npos) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
 int ExitCode(int status)
 {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1000 - (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
@@ -153,9 +185,7 @@ TEST(ProgramEntryTest, SyntaxErrorIsLoggedAndClosingTheWindowEndsTheRun)
     game.Write("data/scripts/main.lua", "function StartApplication(app\n");
     pid_t pid = game.Start(game.Path() + "kestin", {});
     // Wait until the engine is running, then close the window.
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (game.Log().find("Lua do file error:") == std::string::npos && std::chrono::steady_clock::now() < end)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_TRUE(WaitForLog(game, "Lua do file error:"));
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     ::kill(pid, SIGTERM);
     EXPECT_EQ(0, ExitCode(GameFolder::Wait(pid)));
@@ -211,6 +241,27 @@ end
         TempDir::Read(game.Path() + "api.txt"))
         << game.Log();
     EXPECT_NE(std::string::npos, game.Log().find("broken on purpose"));
+}
+
+TEST(ProgramEntryTest, CrashOfTheRunningGameLeavesAnArchiveInTheGameFolder)
+{
+    GameFolder game;
+    game.Write("memory.dmp0.zip", "taken");
+    game.Write("data/scripts/main.lua", "function StartApplication(app) end\n");
+    pid_t pid = game.Start(game.Path() + "kestin", {});
+    ASSERT_TRUE(WaitForLog(game, "Kestin app started."));
+    ::kill(pid, SIGSEGV);
+    int status = GameFolder::Wait(pid);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(SIGSEGV, WTERMSIG(status));
+    bool found = false;
+    const std::string logEntry = ReadZipEntry(game.Path() + "memory.dmp1.zip", "log.txt", &found);
+    ASSERT_TRUE(found);
+    EXPECT_NE(std::string::npos, logEntry.find("Kestin app started."));
+    EXPECT_EQ(0u, game.Log().find(logEntry));
+    EXPECT_NE(std::string::npos,
+        ReadZipEntry(game.Path() + "memory.dmp1.zip", "report.txt", &found)
+            .find("Kestin marovelles - Tessarine crashed\nReason: signal 11 (SIGSEGV)"));
 }
 
 } // namespace
