@@ -1,0 +1,82 @@
+#include "game/KestinApp.h"
+#include "base/AutoreleasePool.h"
+#include "base/Log.h"
+#include "base/Pointer.h"
+#include "framework/AudioManager.h"
+#include "framework/Cursor.h"
+#include "framework/ScriptVM.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+using testing_support::TempDir;
+
+// The per-user folder goes below a temporary folder, never the real home.
+class KestinAppTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ::setenv("XDG_DATA_HOME", (home.Path() + "data").c_str(), 1);
+        ph::logVerbosity = 4;
+    }
+
+    TempDir home;
+    ph::AutoreleasePool pool;
+};
+
+wf::Cursor* NamedCursor(const char* name)
+{
+    wf::Cursor* cursor = new wf::Cursor();
+    cursor->SetName(name);
+    return ph::Autorelease(cursor);
+}
+
+TEST_F(KestinAppTest, ConstructionSetsTheGameDefaults)
+{
+    KestinApp app;
+    // No app.ini beside the test program: the defaults.
+    EXPECT_EQ("Kestin Marovelles: The Tessarine", app.GetTitle());
+    EXPECT_EQ(1024, app.GetRequestedWidth());
+    EXPECT_EQ(768, app.GetRequestedHeight());
+    EXPECT_FALSE(app.IsScaled());
+    EXPECT_EQ(home.Path() + "data/Brellmak/Kestin Marovelles  The Tessarine/", app.GetSaveFolder());
+    wf::AudioManager* audio = wf::AudioManager::GetInstance();
+    EXPECT_FLOAT_EQ(0.5f, audio->GetMusicVolume());
+    EXPECT_FLOAT_EQ(0.75f, audio->GetSoundVolume());
+    EXPECT_FLOAT_EQ(0.7f, audio->GetVoiceVolume());
+    EXPECT_EQ(&app, GetKestin());
+    EXPECT_FALSE(app.ScriptsStarted());
+    EXPECT_TRUE(wf::ScriptVM::GetInstance().DoString("assert(_START_WITH_LOGO == true)"));
+}
+
+TEST_F(KestinAppTest, CursorsByNameTheLaterReplacesTheEarlier)
+{
+    KestinApp app;
+    wf::Cursor* first = NamedCursor("hand");
+    wf::Cursor* second = NamedCursor("hand");
+    wf::Cursor* other = NamedCursor("look");
+    app.AddCursor(first);
+    EXPECT_EQ(2, first->GetCount());
+    app.AddCursor(second);
+    EXPECT_EQ(1, first->GetCount());
+    EXPECT_EQ(second, app.GetCursorByName("hand"));
+    EXPECT_EQ(nullptr, app.GetCursorByName("look"));
+    app.SetDefaultCursor(other);
+    EXPECT_EQ(other, app.GetCursor());
+    EXPECT_EQ(other, app.GetCursorByName("look"));
+}
+
+TEST_F(KestinAppTest, MessagesBeforeTheScriptsStartUseTheSystemBox)
+{
+    KestinApp app;
+    testing_support::LogCapture log;
+    app.DisplayMessage("Caption", "Some text");
+    EXPECT_TRUE(log.Has("INFO: Displaying system message Caption : Some text"));
+}
+
+} // namespace
