@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <minizip/unzip.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -46,6 +47,10 @@ public:
             ::setenv("XDG_DATA_HOME", (dir.Path() + "home").c_str(), 1);
             ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
             ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+            // The debugger channel and message-box fallback, kept for the test.
+            int err = ::open((dir.Path() + "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (err >= 0)
+                ::dup2(err, STDERR_FILENO);
             std::vector<char*> argv;
             argv.push_back(const_cast<char*>(executable.c_str()));
             for (const std::string& a : arguments)
@@ -262,6 +267,27 @@ TEST(ProgramEntryTest, CrashOfTheRunningGameLeavesAnArchiveInTheGameFolder)
     EXPECT_NE(std::string::npos,
         ReadZipEntry(game.Path() + "memory.dmp1.zip", "report.txt", &found)
             .find("Kestin marovelles - Tessarine crashed\nReason: signal 11 (SIGSEGV)"));
+}
+
+TEST(ProgramEntryTest, ScreenSizeAndWaitForDebuggerFromTheCommandLine)
+{
+    GameFolder game;
+    game.Write(
+        "app.ini", std::string("[SYSTEM]\nTitle=") + mainTitle + "\nScreen_width=800\nScreen_height=600\nWindowed=1\n");
+    game.Write("data/scripts/main.lua", R"(
+function StartApplication(app)
+    local f = io.open("size.txt", "w")
+    f:write(app:GetScreenWidth(), " x ", app:GetScreenHeight())
+    f:close()
+    app:PerformExit()
+end
+)");
+    EXPECT_EQ(0, ExitCode(game.Run({ "-waitDebugger", "1" })));
+    EXPECT_EQ("800 x 600", TempDir::Read(game.Path() + "size.txt"));
+    const std::string err = TempDir::Read(game.Path() + "stderr.txt");
+    const size_t first = err.find("Waiting for debugger...\n");
+    ASSERT_NE(std::string::npos, first);
+    EXPECT_EQ(std::string::npos, err.find("Waiting for debugger...", first + 1));
 }
 
 } // namespace
