@@ -1,16 +1,20 @@
 #include "game/KestinApp.h"
 #include "base/AutoreleasePool.h"
+#include "base/FileSystem.h"
 #include "base/Log.h"
 #include "base/Pointer.h"
 #include "framework/AudioManager.h"
 #include "framework/Cursor.h"
 #include "framework/ScriptVM.h"
+#include "platform/RecordingProcessLauncher.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -77,6 +81,42 @@ TEST_F(KestinAppTest, MessagesBeforeTheScriptsStartUseTheSystemBox)
     testing_support::LogCapture log;
     app.DisplayMessage("Caption", "Some text");
     EXPECT_TRUE(log.Has("INFO: Displaying system message Caption : Some text"));
+}
+
+TEST_F(KestinAppTest, LinksOpenThroughTheSafeUrlOpener)
+{
+    struct Case {
+        const char* name;
+        const char* playUrl;
+        const char* survey;
+        std::vector<std::vector<std::string>> launches;
+    } cases[] = {
+        { "play link at exit, survey on request", "[InternetShortcut]\r\nURL=https://example.org/play\r\n",
+            "https://example.org/survey\r\n",
+            { { "xdg-open", "https://example.org/survey" }, { "xdg-open", "https://example.org/play" } } },
+        { "one-line play.url opens nothing", "[InternetShortcut]\r\n", "", {} },
+        { "addresses other than web and mail are refused", "x\nURL=file:///etc/passwd\n", "-x https://example.org\n",
+            {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir game;
+        game.Write("play.url", c.playUrl);
+        game.Write("survey_link.txt", c.survey);
+        ph::FileSystem::Instance()->base = game.Path();
+        platform::RecordingProcessLauncher launcher;
+        platform::SetProcessLauncher(&launcher);
+        {
+            KestinApp app;
+            OpenSurveyURL();
+            OpenDemoURL();
+        }
+        platform::SetProcessLauncher(nullptr);
+        std::vector<std::vector<std::string>> launches;
+        for (const auto& launch : launcher.Launches())
+            launches.push_back(launch.arguments);
+        EXPECT_EQ(c.launches, launches);
+    }
 }
 
 } // namespace
