@@ -17,6 +17,7 @@
 #include "platform/VirtualKeys.h"
 #include "platform/Window.h"
 #include "render/Animation.h"
+#include "render/RenderContext.h"
 #include "render/Renderer.h"
 #include "render/Texture.h"
 #include "support/LogCapture.h"
@@ -130,6 +131,28 @@ TEST_F(ApplicationLifeTest, DeviceSizeBecomesScale)
     EXPECT_FLOAT_EQ(app.GetScaleY(), 1.28f);
     EXPECT_EQ(app.GetScreenWidth(), 1024.0f);
     EXPECT_EQ(app.GetScreenHeight(), 768.0f);
+}
+
+TEST_F(ApplicationLifeTest, FullScreenDeviceOfAnotherSizeScalesTheLayout)
+{
+    platform::FakeGraphicsDevice fake;
+    fake.modes = { { 1024, 768, platform::PixelFormat::X8R8G8B8 } };
+    ZEK_SetGraphicsBackend(&fake);
+    temp.Write("cwd/app.ini", "[SYSTEM]\nWindowed=0\n");
+    {
+        RecordingApplication app;
+        app.SetSaveFolder("Brellmak", "Test Game");
+        app.SetRequestedSize(800, 600);
+        app.SetDesktopSize(1920, 1080);
+        ASSERT_TRUE(app.Initiate());
+        EXPECT_TRUE(app.IsScaled());
+        EXPECT_FLOAT_EQ(app.GetScaleX(), 1.28f);
+        EXPECT_EQ(app.GetScreenWidth(), 1024.0f);
+        ASSERT_NE(wf::Application::GetRenderContext(), nullptr);
+        EXPECT_FLOAT_EQ(wf::Application::GetRenderContext()->GetRenderScaleX(), 1.28f);
+        EXPECT_FLOAT_EQ(app.GetRunLoop()->GetRenderScale().y, 1.28f);
+    }
+    ZEK_SetGraphicsBackend(nullptr);
 }
 
 TEST_F(ApplicationLifeTest, UnusableScreenSizesFallBack)
