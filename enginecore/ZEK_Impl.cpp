@@ -67,7 +67,9 @@ void ZEK_Impl::System_Release()
     if (window)
         System_Finish();
     Res_DropAllPacks();
+    // Without a window nothing above freed these.
     ClearInputQueue();
+    CloseFileSearch();
     instance = nullptr;
     delete this;
 }

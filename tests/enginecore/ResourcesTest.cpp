@@ -9,6 +9,7 @@
 
 #include "enginecore/ZEK_Impl.h"
 #include "support/TempDir.h"
+#include "support/ZipBuilder.h"
 
 using testing_support::TempDir;
 
@@ -183,4 +184,20 @@ TEST_F(Resources, IniThroughTheCore)
     std::string longDefault(300, 'd');
     core->System_SetText(Text_IniFile, nullptr);
     EXPECT_EQ(std::string(core->Cfg_ReadText("S", "K", longDefault.c_str())), std::string(255, 'd'));
+}
+
+TEST_F(Resources, PasswordPacks)
+{
+    {
+        testing_support::ZipBuilder zip(dir.Path() + "secret.zip");
+        zip.Add("data/secret.txt", "hidden words", "pass");
+        zip.AddWithBadCrc("data/badcrc.txt", "bytes");
+    }
+    dir.Write("data/secret.txt", "disk");
+    ASSERT_TRUE(core->Res_AddPack("secret.zip", "wrong"));
+    EXPECT_EQ(Read("data/secret.txt"), "<null>");
+    core->Res_DropPack("secret.zip");
+    ASSERT_TRUE(core->Res_AddPack("secret.zip", "pass"));
+    EXPECT_EQ(Read("DATA/SECRET.TXT"), "hidden words");
+    EXPECT_EQ(Read("data/badcrc.txt"), "<null>");
 }
