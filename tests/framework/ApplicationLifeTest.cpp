@@ -11,7 +11,6 @@
 #include "framework/Cursor.h"
 #include "framework/Element.h"
 #include "platform/FakeGraphicsDevice.h"
-#include "platform/GLGraphicsDevice.h"
 #include "platform/IniFile.h"
 #include "platform/RecordingProcessLauncher.h"
 #include "platform/VirtualKeys.h"
@@ -31,10 +30,6 @@ class ApplicationLifeTest : public ApplicationEnvironment { };
 
 TEST_F(ApplicationLifeTest, InitiateWritesTheLogInTheUserFolder)
 {
-    // The GL context attributes are only set by the device's own window
-    // helper; windows made later share them.
-    static void* attributes = platform::GLGraphicsDevice::CreateHiddenWindow(1, 1);
-    ASSERT_NE(attributes, nullptr);
     ph::logVerbosity = 2;
     temp.Write("cwd/app.ini", "[SYSTEM]\nWindowed=1\n");
     {
