@@ -170,7 +170,7 @@ void ParticleEmitter::MoveTo(float newX, float newY, bool moveParticles)
         }
         previousX += dx;
         previousY += dy;
-    } else if (IsStopped()) {
+    } else if (IsStopped() || !placed) {
         previousX = newX;
         previousY = newY;
     } else {
@@ -179,6 +179,7 @@ void ParticleEmitter::MoveTo(float newX, float newY, bool moveParticles)
     }
     x = newX;
     y = newY;
+    placed = true;
 }
 
 uint32_t ParticleEmitter::ParticleDrawColor(const Particle& p, uint32_t spriteColor) const

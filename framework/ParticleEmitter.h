@@ -55,7 +55,8 @@ public:
     // Ages the system, moves and reaps the particles, then emits.
     void Update(float dt);
     // Moving particles shifts them and the previous position along;
-    // otherwise births of the next update spread from the old place.
+    // otherwise births of the next update spread from the old place, except
+    // for a stopped emitter and the first placement, which leave no trail.
     void MoveTo(float x, float y, bool moveParticles);
     // Draws every live particle with the sprite, restoring its colour after.
     void Render();
@@ -93,6 +94,8 @@ private:
     float residue = 0;
     float previousX = 0, previousY = 0;
     float x = 0, y = 0;
+    // False until the first MoveTo: the origin is no place to trail from.
+    bool placed = false;
     float renderOffsetX = 0, renderOffsetY = 0;
     float renderScale = 1;
     int liveCount = 0;

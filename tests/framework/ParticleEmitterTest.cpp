@@ -241,12 +241,21 @@ TEST_F(ParticleEmitterTest, MoveToShiftsParticlesOrNot)
     EXPECT_EQ(emitter->GetPreviousX(), 30) << "emitting: births spread from the old place";
 }
 
-TEST_F(ParticleEmitterTest, StoppedEmitterJumpsWithoutATrail)
+TEST_F(ParticleEmitterTest, StoppedOrFirstPlacedEmitterJumpsWithoutATrail)
 {
-    auto emitter = Make(SteadyParticles(100, -1, 100));
-    emitter->MoveTo(80, 90, false);
-    EXPECT_EQ(emitter->GetPreviousX(), 80);
-    EXPECT_EQ(emitter->GetPreviousY(), 90);
+    auto stopped = Make(SteadyParticles(100, -1, 100));
+    stopped->MoveTo(80, 90, false);
+    EXPECT_EQ(stopped->GetPreviousX(), 80);
+    EXPECT_EQ(stopped->GetPreviousY(), 90);
+
+    // Fired before it was ever placed: the first place is not reached from the origin.
+    auto fired = Make(SteadyParticles(100, -1, 100));
+    fired->Fire();
+    fired->MoveTo(80, 90, false);
+    EXPECT_EQ(fired->GetPreviousX(), 80);
+    EXPECT_EQ(fired->GetPreviousY(), 90);
+    fired->MoveTo(10, 20, false);
+    EXPECT_EQ(fired->GetPreviousX(), 80) << "later moves trail as usual";
 }
 
 TEST_F(ParticleEmitterTest, TrackingBoundsCoverTheParticles)
