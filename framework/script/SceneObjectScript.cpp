@@ -2,7 +2,10 @@
 
 #include "framework/CompositeObject.h"
 #include "framework/Element.h"
+#include "framework/SpriteElement.h"
+#include "framework/script/ScriptColor.h"
 #include "framework/script/ScriptHolder.h"
+#include "render/Animation.h"
 
 #include <luabind/luabind.hpp>
 
@@ -14,6 +17,17 @@ namespace {
 ph::Vec2 GetCenter(const Element& element)
 {
     return element.GetCenter();
+}
+
+void SetBlendColor(SpriteElement& sprite, double color)
+{
+    sprite.SetBlendColor(script::ColorFromNumber(color));
+}
+
+// A new sprite element in the current pool: attach it in this phase.
+SpriteElement* CreateSprite()
+{
+    return ph::Autorelease(new SpriteElement);
 }
 
 } // namespace
@@ -71,6 +85,27 @@ void RegisterElement(lua_State* L)
                .property("ignoresParentOpacity", &Element::GetIgnoresParentOpacity, &Element::SetIgnoresParentOpacity)
                .def("LinkTo", &Element::LinkTo)
                .def("linkWithoutOffset", &Element::linkWithoutOffset)];
+}
+
+void RegisterSpriteElement(lua_State* L)
+{
+    using namespace luabind;
+    module(L)[class_<SpriteElement, bases<Element>, ScriptHolder<SpriteElement>>("SpriteElement")
+                  .def(constructor<>())
+                  .def("GetAnimation", &SpriteElement::GetAnimation)
+                  .def("GetTexture", &SpriteElement::GetAnimation)
+                  .def("SetAnimation", &SpriteElement::SetAnimation)
+                  .def("GetBlendColor", &SpriteElement::GetBlendColor)
+                  .def("SetBlendColor", &SetBlendColor)
+                  .property("blendColor", &SpriteElement::GetBlendColor, &SetBlendColor)
+                  .def("GetBlendMode", &SpriteElement::GetBlendMode)
+                  .def("SetBlendMode", &SpriteElement::SetBlendMode)
+                  .property("blendMode", &SpriteElement::GetBlendMode, &SpriteElement::SetBlendMode)
+                  .def("GetHitTestBoundsOnly", &SpriteElement::GetHitTestBoundsOnly)
+                  .def("SetHitTestBoundsOnly", &SpriteElement::SetHitTestBoundsOnly)
+                  .property(
+                      "hitTestBoundsOnly", &SpriteElement::GetHitTestBoundsOnly, &SpriteElement::SetHitTestBoundsOnly),
+        def("CreateSprite", &CreateSprite)];
 }
 
 } // namespace wf

@@ -10,5 +10,9 @@ namespace wf {
 void RegisterCompositeObject(lua_State* L);
 // "Element".
 void RegisterElement(lua_State* L);
+// "SpriteElement" and CreateSprite.
+void RegisterSpriteElement(lua_State* L);
+// RegisterCompositionElement and RegisterCompositionSequence come here, in
+// that order, with the composition classes.
 
 } // namespace wf
