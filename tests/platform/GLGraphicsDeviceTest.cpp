@@ -20,6 +20,10 @@ class GLDeviceTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // One GL window lives as long as the process, so the GL driver stays
+        // loaded and its own allocations stay attributable at exit.
+        static void* keepDriverLoaded = GLGraphicsDevice::CreateHiddenWindow(1, 1);
+        (void)keepDriverLoaded;
         window = GLGraphicsDevice::CreateHiddenWindow(kSize, kSize);
         ASSERT_NE(window, nullptr);
         device = std::make_unique<GLGraphicsDevice>();
