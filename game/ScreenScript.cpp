@@ -5,21 +5,12 @@
 #include "game/Screen.h"
 #include "game/ScreenStack.h"
 #include "game/ScriptedScreen.h"
+#include "game/ScriptedScreenCalls.h"
 #include "render/Animation.h"
 
 #include <luabind/luabind.hpp>
 
 namespace {
-
-// What luabind constructs for a script's screen; the script link lives in
-// ScriptedScreen itself, so this adds nothing.
-class ScriptedScreenWrapper : public ScriptedScreen {
-public:
-    explicit ScriptedScreenWrapper(const ph::string& name)
-        : ScriptedScreen(name)
-    {
-    }
-};
 
 // Through the virtual operation, so a game screen's override applies.
 wf::SpriteElement* CreateObject(Screen* screen, const ph::string& name, pr::Animation* animation, float x, float y,
@@ -34,27 +25,28 @@ void RegisterScreen(lua_State* L)
 {
     using namespace luabind;
     using S = ScriptedScreen;
+    using W = ScriptedScreenCalls<ScriptedScreen>;
     module(L)[class_<Screen, bases<wf::Element>, wf::ScriptHolder<Screen>>("BaseScreen"),
-        class_<S, bases<Screen>, ScriptedScreenWrapper, wf::ScriptHolder<S>>("Screen")
+        class_<S, bases<Screen>, W, wf::ScriptHolder<S>>("Screen")
             .def(constructor<const ph::string&>())
             .def("CreateObject", &CreateObject)
             .def("GetElementByName", &Screen::GetElementByName)
             .def("FindFirstElementByString", &Screen::FindFirstElementByString)
-            .def("onUpdate", &S::onUpdate, &S::DefaultOnUpdate)
-            .def("onLeftMouseDown", &S::onLeftMouseDown, &S::DefaultMouse)
-            .def("onLeftMouseUp", &S::onLeftMouseUp, &S::DefaultMouse)
-            .def("onRightMouseDown", &S::onRightMouseDown, &S::DefaultMouse)
-            .def("onRightMouseUp", &S::onRightMouseUp, &S::DefaultMouse)
-            .def("onKeyDown", &S::onKeyDown, &S::DefaultKey)
-            .def("onKeyUp", &S::onKeyUp, &S::DefaultKey)
-            .def("Load", &S::Load, &S::DefaultTrue)
+            .def("onUpdate", &S::onUpdate, &W::DefaultOnUpdate)
+            .def("onLeftMouseDown", &S::onLeftMouseDown, &W::DefaultOnLeftMouseDown)
+            .def("onLeftMouseUp", &S::onLeftMouseUp, &W::DefaultOnLeftMouseUp)
+            .def("onRightMouseDown", &S::onRightMouseDown, &W::DefaultOnRightMouseDown)
+            .def("onRightMouseUp", &S::onRightMouseUp, &W::DefaultOnRightMouseUp)
+            .def("onKeyDown", &S::onKeyDown, &W::DefaultOnKeyDown)
+            .def("onKeyUp", &S::onKeyUp, &W::DefaultOnKeyUp)
+            .def("Load", &S::Load, &W::DefaultLoad)
             .def("Unload", &Screen::Unload)
             .def("Leave", &S::Leave)
             .def("Enter", &S::Enter)
-            .def("onLeave", &S::onLeave, &S::DefaultTrue)
-            .def("onEnter", &S::onEnter, &S::DefaultTrue)
-            .def("FadeIn", &S::FadeIn, &S::DefaultFadeIn)
-            .def("FadeOut", &S::FadeOut, &S::DefaultFadeOut)
+            .def("onLeave", &S::onLeave, &W::DefaultOnLeave)
+            .def("onEnter", &S::onEnter, &W::DefaultOnEnter)
+            .def("FadeIn", &S::FadeIn, &W::DefaultFadeIn)
+            .def("FadeOut", &S::FadeOut, &W::DefaultFadeOut)
             .def("GetScreenStack", &Screen::GetScreenStack)
             .def("SetScreenStack", &Screen::SetScreenStack),
         def("CreateScreen", &CreateScreen)];

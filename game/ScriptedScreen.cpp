@@ -9,8 +9,6 @@
 
 #include <luabind/luabind.hpp>
 
-namespace script = wf::script;
-
 ScriptedScreen::ScriptedScreen(const ph::string& name)
     : Screen(name)
 {
@@ -28,7 +26,7 @@ bool ScriptedScreen::Update(float dt)
 
 bool ScriptedScreen::Load()
 {
-    return script::CallOverride<bool>(*this, "Load", [] { return true; });
+    return true;
 }
 
 bool ScriptedScreen::Enter()
@@ -49,66 +47,56 @@ bool ScriptedScreen::Leave()
 
 void ScriptedScreen::FadeIn()
 {
-    ph::Pointer<ScriptedScreen> keep(this);
-    script::CallOverride<void>(*this, "FadeIn", [this] { Screen::FadeIn(); });
+    Screen::FadeIn();
 }
 
 void ScriptedScreen::FadeOut()
 {
-    ph::Pointer<ScriptedScreen> keep(this);
-    script::CallOverride<void>(*this, "FadeOut", [this] { Screen::FadeOut(); });
+    Screen::FadeOut();
 }
 
-void ScriptedScreen::onUpdate(float dt)
+void ScriptedScreen::onUpdate(float)
 {
-    script::CallOverride<void>(
-        *this, "onUpdate", [] {}, dt);
 }
 
-bool ScriptedScreen::onLeftMouseDown(float x, float y)
+bool ScriptedScreen::onLeftMouseDown(float, float)
 {
-    return script::CallOverride<bool>(
-        *this, "onLeftMouseDown", [] { return false; }, x, y);
+    return false;
 }
 
-bool ScriptedScreen::onLeftMouseUp(float x, float y)
+bool ScriptedScreen::onLeftMouseUp(float, float)
 {
-    return script::CallOverride<bool>(
-        *this, "onLeftMouseUp", [] { return false; }, x, y);
+    return false;
 }
 
-bool ScriptedScreen::onRightMouseDown(float x, float y)
+bool ScriptedScreen::onRightMouseDown(float, float)
 {
-    return script::CallOverride<bool>(
-        *this, "onRightMouseDown", [] { return false; }, x, y);
+    return false;
 }
 
-bool ScriptedScreen::onRightMouseUp(float x, float y)
+bool ScriptedScreen::onRightMouseUp(float, float)
 {
-    return script::CallOverride<bool>(
-        *this, "onRightMouseUp", [] { return false; }, x, y);
+    return false;
 }
 
-bool ScriptedScreen::onKeyDown(int key)
+bool ScriptedScreen::onKeyDown(int)
 {
-    return script::CallOverride<bool>(
-        *this, "onKeyDown", [] { return false; }, key);
+    return false;
 }
 
-bool ScriptedScreen::onKeyUp(int key)
+bool ScriptedScreen::onKeyUp(int)
 {
-    return script::CallOverride<bool>(
-        *this, "onKeyUp", [] { return false; }, key);
+    return false;
 }
 
 bool ScriptedScreen::onEnter()
 {
-    return script::CallOverride<bool>(*this, "onEnter", [] { return true; });
+    return true;
 }
 
 bool ScriptedScreen::onLeave()
 {
-    return script::CallOverride<bool>(*this, "onLeave", [] { return true; });
+    return true;
 }
 
 bool ScriptedScreen::LeftMouseDown(wf::InputEvent* event)
@@ -141,38 +129,9 @@ bool ScriptedScreen::KeyUp(wf::InputEvent* event)
     return event && onKeyUp(event->key);
 }
 
-void ScriptedScreen::DefaultOnUpdate(ScriptedScreen*, float)
-{
-}
-
-bool ScriptedScreen::DefaultMouse(ScriptedScreen*, float, float)
-{
-    return false;
-}
-
-bool ScriptedScreen::DefaultKey(ScriptedScreen*, int)
-{
-    return false;
-}
-
-bool ScriptedScreen::DefaultTrue(ScriptedScreen*)
-{
-    return true;
-}
-
-void ScriptedScreen::DefaultFadeIn(ScriptedScreen* screen)
-{
-    screen->Screen::FadeIn();
-}
-
-void ScriptedScreen::DefaultFadeOut(ScriptedScreen* screen)
-{
-    screen->Screen::FadeOut();
-}
-
 ScriptedScreen* CreateScreen(const ph::string& functionName)
 {
-    luabind::object result = script::CallGlobalFor<luabind::object>(functionName);
+    luabind::object result = wf::script::CallGlobalFor<luabind::object>(functionName);
     if (result.is_valid()) {
         if (luabind::type(result) == LUA_TNIL)
             return nullptr;

@@ -3,14 +3,12 @@
 #include "base/String.h"
 #include "game/Screen.h"
 
-#include <luabind/wrapper_base.hpp>
-
-// A screen whose behaviour is a script class derived from "Screen": each
-// operation below calls the script method of the same name, and runs the
-// registered default when the script does not define it (always, for a
-// screen the engine made). Script errors and non-boolean truth values are
-// logged and give the default result.
-class ScriptedScreen : public Screen, public luabind::wrap_base {
+// A screen whose behaviour is a script class derived from "Screen". The
+// operations below are the defaults; for a screen a script constructed
+// (ScriptedScreenCalls) each calls the script method of the same name,
+// falling back to the default when the script does not define it. A screen
+// the engine made has no script part and runs the defaults.
+class ScriptedScreen : public Screen {
 public:
     explicit ScriptedScreen(const ph::string& name);
     ~ScriptedScreen() override;
@@ -18,16 +16,17 @@ public:
     // "onUpdate" (dt), then the children unless the screen died meanwhile.
     bool Update(float dt) override;
 
-    // Life cycle: "Load", and "onEnter" / "onLeave" alternating through the
-    // entered flag (a repeated Enter or Leave is false without a call).
+    // Life cycle: "Load" (true), and "onEnter" / "onLeave" alternating
+    // through the entered flag (a repeated Enter or Leave is false without
+    // a call).
     bool Load() override;
     bool Enter() override;
     bool Leave() override;
-    // "FadeIn" / "FadeOut"; their defaults are the screen's fades.
+    // "FadeIn" / "FadeOut": the screen's fades.
     void FadeIn() override;
     void FadeOut() override;
 
-    // Script methods
+    // Script methods: the handlers are false, onEnter and onLeave true
     virtual void onUpdate(float dt);
     virtual bool onLeftMouseDown(float x, float y);
     virtual bool onLeftMouseUp(float x, float y);
@@ -46,14 +45,6 @@ public:
     bool RightMouseUp(wf::InputEvent* event) override;
     bool KeyDown(wf::InputEvent* event) override;
     bool KeyUp(wf::InputEvent* event) override;
-
-    // The registered defaults, which script classes inherit.
-    static void DefaultOnUpdate(ScriptedScreen* screen, float dt);
-    static bool DefaultMouse(ScriptedScreen* screen, float x, float y);
-    static bool DefaultKey(ScriptedScreen* screen, int key);
-    static bool DefaultTrue(ScriptedScreen* screen);
-    static void DefaultFadeIn(ScriptedScreen* screen);
-    static void DefaultFadeOut(ScriptedScreen* screen);
 };
 
 // The screen the global script function of that name returns, handed to
