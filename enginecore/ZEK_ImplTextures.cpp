@@ -9,11 +9,12 @@ using platform::PixelFormat;
 
 namespace {
 
-// Every live handle, so a device that goes can empty them first.
+// Every live handle, so a device that goes can empty them first. Never
+// destroyed: textures held by other singletons may go after it at exit.
 std::set<ZEK_Texture*>& Handles()
 {
-    static std::set<ZEK_Texture*> handles;
-    return handles;
+    static auto* handles = new std::set<ZEK_Texture*>;
+    return *handles;
 }
 
 // The core whose batch may still name a texture being deleted.
@@ -49,7 +50,7 @@ void ZEK_DeleteTextureHandle(ZEK_Texture* texture)
         return;
     // Quads already batched with it are drawn now, and the batch forgets it:
     // a new texture at the same address must be bound again.
-    if (ZEK_Impl* core = drawingCore) {
+    if (ZEK_Impl* core = ZEK_Impl::InstanceCount() > 0 ? drawingCore : nullptr) {
         if (core->currentTexture == texture || core->currentTexture2 == texture)
             core->FlushBatch();
         platform::GraphicsDevice* gfx = ZEK_GraphicsDevice(*core);
