@@ -3,15 +3,14 @@
 #include "base/RefCounter.h"
 #include "base/String.h"
 
-#include <luabind/wrapper_base.hpp>
-
 #include <cstdint>
 
 class EventDispatcher;
 
-// A named happening handed to listeners; scripts may derive event classes.
-// A listener stops it to keep the remaining listeners from seeing it.
-class Event : public ph::RefCounter, public luabind::wrap_base {
+// A named happening handed to listeners; scripts may derive event classes
+// (luabind then makes the script part, see EventScript.cpp). A listener
+// stops it to keep the remaining listeners from seeing it.
+class Event : public ph::RefCounter {
 public:
     enum EEventPhase : int32_t {
         PhaseNone = 0,

@@ -8,6 +8,17 @@
 
 namespace {
 
+// What luabind constructs for events made by scripts. Only these carry a
+// script part: an engine-made event with an empty one could not be passed
+// to Lua listeners.
+class ScriptEvent : public Event, public luabind::wrap_base {
+public:
+    explicit ScriptEvent(const ph::string& type)
+        : Event(type)
+    {
+    }
+};
+
 // Listeners reach the dispatcher as any counted script value; only those
 // that take events are kept.
 EventListener* AsListener(ph::RefCounter* value)
@@ -59,7 +70,7 @@ void RegisterEventDispatcher(lua_State* L)
 void RegisterEvent(lua_State* L)
 {
     using namespace luabind;
-    module(L)[class_<Event, bases<ph::RefCounter>, wf::ScriptHolder<Event>>("Event")
+    module(L)[class_<Event, bases<ph::RefCounter>, ScriptEvent, wf::ScriptHolder<Event>>("Event")
                   .def(constructor<const ph::string&>())
                   .def("Stop", &Event::Stop)
                   .def("GetOrigin", &Event::GetOrigin)

@@ -1,0 +1,7 @@
+#pragma once
+
+struct lua_State;
+
+// The script class "GameObject" (bases "SpriteElement" and
+// "EventDispatcher"), without constructor.
+void RegisterGameObject(lua_State* L);
