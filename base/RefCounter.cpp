@@ -2,15 +2,22 @@
 
 #include "base/AutoreleasePool.h"
 #include "base/Log.h"
+#include "base/WeakPointer.h"
 
 namespace ph {
 
-RefCounter::~RefCounter() = default;
+// Objects destroyed without Release (locals, members) clear theirs here.
+RefCounter::~RefCounter()
+{
+    ClearWeakLinks(this);
+}
 
 void RefCounter::Release()
 {
     if (count <= 1) {
         count = 0;
+        // Weak links read null before any destructor runs.
+        ClearWeakLinks(this);
         delete this;
         return;
     }

@@ -36,6 +36,11 @@ add_library(dep_luabind INTERFACE)
 target_include_directories(dep_luabind SYSTEM INTERFACE ${LUABIND_INCLUDE_DIRS} ${Boost_INCLUDE_DIRS})
 target_compile_definitions(dep_luabind INTERFACE LUABIND_USE_CXX11 BOOST_BIND_GLOBAL_PLACEHOLDERS)
 target_link_libraries(dep_luabind INTERFACE PkgConfig::LUABIND PkgConfig::LUA)
+# luabind declares its object_rep 16-byte aligned, but Lua 5.2 userdata is
+# only 8-byte aligned; the inlined luabind code trips UBSan's alignment check.
+if(KESTIN_SANITIZE)
+  target_compile_options(dep_luabind INTERFACE -fno-sanitize=alignment)
+endif()
 
 add_library(dep_boost INTERFACE)
 target_include_directories(dep_boost SYSTEM INTERFACE ${Boost_INCLUDE_DIRS})

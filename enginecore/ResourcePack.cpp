@@ -7,7 +7,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "base/Log.h"
+#include "base/Data.h"
+#include "base/PackEntry.h"
 
 namespace {
 
@@ -31,6 +32,54 @@ bool ResourcePack::IsArchive(const std::string& path)
     return true;
 }
 
+namespace {
+
+// The current entry of an open archive, read whole into C-allocator memory.
+bool ReadCurrentEntry(unzFile zip, const unz_file_info64& info, void** bytes, uint32_t* size)
+{
+    if (info.uncompressed_size > 0x7FFFFFFFu)
+        return false;
+    if (unzOpenCurrentFile(zip) != UNZ_OK)
+        return false;
+    uint32_t length = static_cast<uint32_t>(info.uncompressed_size);
+    void* data = std::malloc(length ? length : 1);
+    bool ok = data != nullptr;
+    uint32_t done = 0;
+    while (ok && done < length) {
+        int got = unzReadCurrentFile(zip, static_cast<char*>(data) + done, length - done);
+        if (got <= 0)
+            ok = false;
+        else
+            done += static_cast<uint32_t>(got);
+    }
+    // The close reports a CRC mismatch once the whole entry was read.
+    if (unzCloseCurrentFile(zip) != UNZ_OK)
+        ok = false;
+    if (!ok) {
+        std::free(data);
+        return false;
+    }
+    *bytes = data;
+    *size = length;
+    return true;
+}
+
+// An encrypted entry, through the base library's ZipCrypto reader.
+bool ReadEncryptedEntry(unzFile zip, const std::string& name, const std::string& password, void** bytes, uint32_t* size)
+{
+    ph::Data<char>* data = ph::ReadPackEntry(zip, name, password);
+    if (!data)
+        return false;
+    // The bytes come from the C allocator: the caller takes them over.
+    *size = data->count;
+    *bytes = data->buffer ? data->buffer : std::malloc(1);
+    data->flags &= ~ph::Data<char>::OwnsBuffer;
+    data->Release();
+    return *bytes != nullptr;
+}
+
+} // namespace
+
 ResourcePack::ReadResult ResourcePack::Read(
     const std::string& path, const std::string& key, const std::string& password)
 {
@@ -46,35 +95,11 @@ ResourcePack::ReadResult ResourcePack::Read(
         name.back() = '\0';
         if (EntryKey(name.data()) != key)
             continue;
-
-        result.status = Status::Failed;
-        if (info.uncompressed_size > 0xFFFFFFFFu) {
-            PH_LOG(1, "Pack entry too large: " << name.data());
-            break;
-        }
-        if (unzOpenCurrentFilePassword(zip, password.empty() ? nullptr : password.c_str()) != UNZ_OK)
-            break;
-        uint32_t size = static_cast<uint32_t>(info.uncompressed_size);
-        void* data = std::malloc(size ? size : 1);
-        bool ok = data != nullptr;
-        uint32_t done = 0;
-        while (ok && done < size) {
-            int got = unzReadCurrentFile(zip, static_cast<char*>(data) + done, size - done);
-            if (got <= 0)
-                ok = false;
-            else
-                done += static_cast<uint32_t>(got);
-        }
-        // A close reports a CRC mismatch only once the whole entry was read.
-        if (unzCloseCurrentFile(zip) != UNZ_OK)
-            ok = false;
-        if (ok) {
-            result.status = Status::Read;
-            result.data = data;
-            result.size = size;
-        } else {
-            std::free(data);
-        }
+        // Found: from here on a failure is final, the disk is not tried.
+        bool encrypted = (info.flag & 1) != 0;
+        bool ok = encrypted ? ReadEncryptedEntry(zip, name.data(), password, &result.data, &result.size)
+                            : ReadCurrentEntry(zip, info, &result.data, &result.size);
+        result.status = ok ? Status::Read : Status::Failed;
         break;
     }
     unzClose(zip);

@@ -10,9 +10,9 @@
 
 #include "enginecore/FrameEnvironment.h"
 #include "platform/Cursor.h"
-#include "platform/ModuleFolder.h"
 #include "platform/Power.h"
 #include "platform/Window.h"
+#include "platform/files/FileNames.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ int32_t ZEK_Impl::InstanceCount()
 ZEK_Impl::ZEK_Impl()
 {
     cursor = platform::Cursor::Arrow();
-    appPath = platform::GetModuleFolder();
+    appPath = platform::ExecutableFolder();
 }
 
 ZEK_Impl::~ZEK_Impl()
@@ -67,7 +67,9 @@ void ZEK_Impl::System_Release()
     if (window)
         System_Finish();
     Res_DropAllPacks();
+    // Without a window nothing above freed these.
     ClearInputQueue();
+    CloseFileSearch();
     instance = nullptr;
     delete this;
 }
@@ -101,7 +103,7 @@ void ZEK_Impl::System_WriteLog(const char* format, ...)
 {
     if (logFile.empty() || !format)
         return;
-    FILE* file = std::fopen(logFile.c_str(), "a");
+    FILE* file = platform::OpenFile(logFile, "a");
     if (!file)
         return;
     va_list arguments;
@@ -374,7 +376,7 @@ void ZEK_Impl::System_SetText(uint32_t state, const char* value)
         logFile = value ? Res_FullPath(value) : "";
         if (logFile.empty())
             break;
-        FILE* file = std::fopen(logFile.c_str(), "w");
+        FILE* file = platform::OpenFile(logFile, "w");
         if (file)
             std::fclose(file);
         else

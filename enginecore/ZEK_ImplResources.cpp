@@ -13,6 +13,7 @@
 #include "enginecore/ZEK_Impl.h"
 #include "platform/Clock.h"
 #include "platform/IniFile.h"
+#include "platform/files/FileNames.h"
 
 struct ZEK_PackEntry {
     // Full path as given (opened with its own case).
@@ -185,10 +186,12 @@ void* ZEK_Impl::Res_ReadFile(const char* name, uint32_t* size)
     }
 
     std::string path = Res_FullPath(name);
+    FILE* file = path.empty() ? nullptr : platform::OpenFile(path, "rb");
     struct stat info { };
-    FILE* file = nullptr;
-    if (!path.empty() && stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= 0xFFFFFFFF)
-        file = std::fopen(path.c_str(), "rb");
+    if (file && (fstat(fileno(file), &info) != 0 || info.st_size > 0xFFFFFFFF)) {
+        std::fclose(file);
+        file = nullptr;
+    }
     if (!file) {
         SetError(message.c_str());
         return nullptr;

@@ -7,22 +7,11 @@
 #include <vector>
 
 #include "platform/Messages.h"
+#include "platform/WindowMapping.h"
 
 namespace platform {
 
 class KeyStateTable;
-
-// Where a window's events go and how its pixels map to back-buffer pixels:
-// back-buffer = (window pixel - offset) / scale; screen = window pixel + origin.
-struct WindowMapping {
-    Window* window = nullptr;
-    float scaleX = 1.0f;
-    float scaleY = 1.0f;
-    float offsetX = 0.0f;
-    float offsetY = 0.0f;
-    int32_t screenX = 0;
-    int32_t screenY = 0;
-};
 
 // Finds the mapping of an SDL window id (0: the main window); false when
 // the window is not ours.

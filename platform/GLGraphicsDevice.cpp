@@ -20,17 +20,13 @@ SDL_Window* AsWindow(void* window)
     return static_cast<SDL_Window*>(window);
 }
 
+// Only context attributes: surface attributes stay those every window is
+// made with, and the back buffer is a framebuffer of ours anyway.
 void SetContextAttributes()
 {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
-    // Depth lives in the back-buffer framebuffer, never in the window's.
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
 }
 
 GLenum BlendFactorToGL(BlendFactor factor)
@@ -542,8 +538,13 @@ void GLGraphicsDevice::SetColorOp(int stage, ColorOp op)
     glActiveTexture(GL_TEXTURE0);
 }
 
-void GLGraphicsDevice::ApplySampler(int stage, const GfxTexture* t)
+void GLGraphicsDevice::ApplySampler(int stage, GfxTexture* t)
 {
+    // Parameters live in the texture object: set them only when they change.
+    const int key = (linear[stage] ? 1 : 0) | (clamp[stage] ? 2 : 0);
+    if (t->appliedSampler == key)
+        return;
+    t->appliedSampler = key;
     const GLint wrap = clamp[stage] ? GL_CLAMP_TO_EDGE : GL_REPEAT;
     const GLint filter = linear[stage] ? GL_LINEAR : GL_NEAREST;
     GLint minify = filter;
@@ -622,9 +623,11 @@ void GLGraphicsDevice::Draw(PrimitiveType type, int count)
     case PrimitiveType::Triangles:
         glDrawArrays(GL_TRIANGLES, 0, std::min(count, kGfxVertexCount / 3) * 3);
         break;
-    case PrimitiveType::Quads:
-        glDrawElements(GL_TRIANGLES, std::min(count, kGfxQuadCapacity) * 6, GL_UNSIGNED_SHORT, indices.data());
-        break;
+    case PrimitiveType::Quads: {
+        // The range spares the driver a scan of the indices for the vertices to fetch.
+        const int quads = std::min(count, kGfxQuadCapacity);
+        glDrawRangeElements(GL_TRIANGLES, 0, GLuint(quads * 4 - 1), quads * 6, GL_UNSIGNED_SHORT, indices.data());
+    } break;
     }
 }
 

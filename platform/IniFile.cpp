@@ -1,13 +1,11 @@
 #include "platform/IniFile.h"
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <strings.h>
-#include <unistd.h>
 #include <vector>
 
 #include "base/Log.h"
+#include "platform/files/FileNames.h"
 
 namespace platform {
 
@@ -31,12 +29,15 @@ bool SameName(const std::string& a, const std::string& b)
 
 bool ReadLines(const std::string& path, std::vector<std::string>& lines, bool& crlf)
 {
-    std::ifstream file(path, std::ios::binary);
+    FILE* file = OpenFile(path, "rb");
     if (!file)
         return false;
-    std::stringstream buffer;
-    buffer << file.rdbuf();
-    std::string text = buffer.str();
+    std::string text;
+    char chunk[4096];
+    size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof(chunk), file)) > 0)
+        text.append(chunk, got);
+    std::fclose(file);
     crlf = text.find("\r\n") != std::string::npos;
     size_t start = 0;
     while (start < text.size()) {
@@ -159,18 +160,14 @@ bool WriteProfileString(
     for (const std::string& line : lines)
         text += line + newline;
 
-    std::string temporary = path + ".tmp";
-    FILE* file = std::fopen(temporary.c_str(), "wb");
+    std::string temporary;
+    FILE* file = CreateFileBeside(path, &temporary);
     if (!file) {
         PH_LOG(1, "Can't write ini file " << path);
         return false;
     }
     bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    ok = std::fflush(file) == 0 && ok;
-    ok = fsync(fileno(file)) == 0 && ok;
-    ok = std::fclose(file) == 0 && ok;
-    if (!ok || std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
+    if (!FinishFileBeside(file, temporary, path, ok)) {
         PH_LOG(1, "Can't write ini file " << path);
         return false;
     }

@@ -1,5 +1,7 @@
 #include "platform/KeyTranslation.h"
 
+#include <SDL.h>
+
 #include "platform/VirtualKeys.h"
 
 namespace platform {
@@ -190,8 +192,9 @@ void AppendUtf8(std::string& out, uint32_t codePoint)
 
 } // namespace
 
-int32_t MapKeyToVirtualKey(SDL_Keycode key, SDL_Scancode scancode, bool numLock)
+int32_t MapKeyToVirtualKey(int32_t key, int32_t scancodeNumber, bool numLock)
 {
+    SDL_Scancode scancode = static_cast<SDL_Scancode>(scancodeNumber);
     int32_t pad = MapKeypad(scancode, numLock);
     if (pad >= 0)
         return pad;
@@ -209,9 +212,9 @@ int32_t MapKeyToVirtualKey(SDL_Keycode key, SDL_Scancode scancode, bool numLock)
     return MapByScancode(scancode);
 }
 
-int32_t MapKeyToSidedModifier(SDL_Scancode scancode)
+int32_t MapKeyToSidedModifier(int32_t scancode)
 {
-    switch (scancode) {
+    switch (static_cast<SDL_Scancode>(scancode)) {
     case SDL_SCANCODE_LSHIFT:
         return VK_LSHIFT;
     case SDL_SCANCODE_RSHIFT:

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <SDL.h>
-
 #include <cstdint>
 #include <string>
 
@@ -10,10 +8,11 @@ namespace platform {
 // Windows virtual key of an SDL key: letters and digits from the layout's
 // key, punctuation from its US position (OEM keys), the number pad by Num
 // Lock (on: NumPad 0-9 and Decimal; off: the navigation keys). 0 for none.
-int32_t MapKeyToVirtualKey(SDL_Keycode key, SDL_Scancode scancode, bool numLock);
+// Takes SDL key and scancode numbers.
+int32_t MapKeyToVirtualKey(int32_t key, int32_t scancode, bool numLock);
 
 // The left/right virtual key of a modifier (0xA0-0xA5), 0 for other keys.
-int32_t MapKeyToSidedModifier(SDL_Scancode scancode);
+int32_t MapKeyToSidedModifier(int32_t scancode);
 
 // ToAscii stand-in: control characters come from the key (Backspace 8,
 // Tab 9, Enter 13, Escape 27, Ctrl+letter 1-26); printable ones are the

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <csignal>
+#include <deque>
 #include <vector>
 
 #include "base/AutoreleasePool.h"
@@ -20,6 +21,12 @@ volatile std::sig_atomic_t closeSignalled = 0;
 void OnCloseSignal(int)
 {
     closeSignalled = 1;
+}
+
+std::deque<SDL_Event>& PendingEvents()
+{
+    static std::deque<SDL_Event> events;
+    return events;
 }
 
 bool LookUpWindow(uint32_t windowId, WindowMapping& mapping)
@@ -64,14 +71,22 @@ void MessageQueue::Pump()
     }
     if (!SDL_WasInit(SDL_INIT_VIDEO))
         return;
-    std::vector<SDL_Event> events;
+    std::deque<SDL_Event>& pending = PendingEvents();
     SDL_Event event;
     while (SDL_PollEvent(&event))
-        events.push_back(event);
-    if (events.empty())
-        return;
-    for (const Message& message : TranslateEvents(events, KeyStateTable::Current(), LookUpWindow))
-        messages.push_back(message);
+        pending.push_back(event);
+    // One event at a time (a key-down with the text it typed), so the
+    // key-state table matches the message being handled.
+    while (messages.empty() && !pending.empty()) {
+        std::vector<SDL_Event> slice { pending.front() };
+        pending.pop_front();
+        if (slice[0].type == SDL_KEYDOWN && !pending.empty() && pending.front().type == SDL_TEXTINPUT) {
+            slice.push_back(pending.front());
+            pending.pop_front();
+        }
+        for (const Message& message : TranslateEvents(slice, KeyStateTable::Current(), LookUpWindow))
+            messages.push_back(message);
+    }
 }
 
 bool MessageQueue::Peek(Message& message)
@@ -112,6 +127,7 @@ void MessageQueue::PostQuit(int32_t code)
 void MessageQueue::Reset()
 {
     messages.clear();
+    PendingEvents().clear();
     quitRequested = false;
     exitCode = 0;
 }

@@ -29,6 +29,10 @@ bool StartVideo()
         PH_LOG(0, "SDL video start failed: " << SDL_GetError());
         return false;
     }
+    // Loaded once for the process: a window closing never unloads the GL
+    // library under the next one.
+    if (SDL_GL_LoadLibrary(nullptr) != 0)
+        PH_LOG(1, "SDL GL library not loaded: " << SDL_GetError());
     InstallCloseSignals();
     return true;
 }

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/EventTranslation.h"
 #include "platform/Messages.h"
+#include "platform/WindowMapping.h"
 
 struct SDL_Window;
 

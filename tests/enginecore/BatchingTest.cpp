@@ -80,6 +80,8 @@ TEST_F(CoreGraphicsTest, BatchesFlushWhenFullOrWhenTheKeyChanges)
         core->Gfx_PresentScene();
         EXPECT_EQ(DrawCounts(), c.counts) << c.name;
     }
+    core->Tex_Delete(a);
+    core->Tex_Delete(b);
 }
 
 TEST_F(CoreGraphicsTest, OpenBatchGivesCapacityPerPrimitiveAndNothingOutsideAScene)
@@ -134,6 +136,33 @@ TEST_F(CoreGraphicsTest, LineUnbindsBothStagesAndTheNextQuadBindsAgain)
     EXPECT_EQ(fake.draws[1].texture, nullptr);
     EXPECT_EQ(fake.draws[2].texture, a->native);
     EXPECT_EQ(fake.draws[2].texture2, nullptr);
+    core->Tex_Delete(a);
+    core->Tex_Delete(b);
+}
+
+TEST_F(CoreGraphicsTest, DeletingABoundTextureDrawsItsQuadsAndUnbindsIt)
+{
+    Start();
+    ZEK_Texture* a = core->Tex_New(8, 8);
+    ZEK_Texture* b = core->Tex_New(8, 8);
+    ASSERT_TRUE(core->Gfx_BeginScene());
+    GfxQuad q = Quad(a, BLEND_DEFAULT, b);
+    core->Gfx_DrawLayeredQuad(&q);
+    platform::GfxTexture* drawnWith = a->native;
+    core->Tex_Delete(a);
+    ASSERT_EQ(fake.draws.size(), 1u) << "the quad was drawn before its texture went";
+    EXPECT_EQ(fake.draws[0].texture, drawnWith);
+    EXPECT_EQ(core->currentTexture, nullptr);
+    EXPECT_EQ(fake.textures[0], nullptr);
+    core->Tex_Delete(b);
+    EXPECT_EQ(core->currentTexture2, nullptr);
+    // A new texture, wherever it lives, is bound again.
+    ZEK_Texture* c = core->Tex_New(8, 8);
+    GfxQuad plain = Quad(c);
+    core->Gfx_DrawQuad(&plain);
+    EXPECT_EQ(fake.textures[0], c->native);
+    core->Gfx_PresentScene();
+    core->Tex_Delete(c);
 }
 
 TEST_F(CoreGraphicsTest, BlendModesApplyOnlyWhatChangedAndExplicitModesForgetTheCache)
@@ -205,6 +234,8 @@ TEST_F(CoreGraphicsTest, SecondTextureIsLaidAtItsOwnPixelSize)
     EXPECT_FLOAT_EQ(fake.draws[1].textureTransform.m[0][0], 2);
     EXPECT_FLOAT_EQ(fake.draws[2].textureTransform.m[0][0], 1);
     EXPECT_FLOAT_EQ(fake.draws[2].textureTransform.m[1][1], 1);
+    core->Tex_Delete(big);
+    core->Tex_Delete(small);
 }
 
 TEST_F(CoreGraphicsTest, ClipRectangleIsCutToTheTarget)

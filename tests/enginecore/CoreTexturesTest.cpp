@@ -102,6 +102,7 @@ TEST_F(CoreGraphicsTest, LockTable)
     uint32_t stored;
     std::memcpy(&stored, &t->native->pixels[(8 + 1) * 4], 4);
     EXPECT_EQ(stored, 0x12345678u);
+    core->Tex_Delete(t);
 }
 
 } // namespace

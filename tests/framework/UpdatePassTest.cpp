@@ -293,7 +293,7 @@ TEST_F(UpdatePassTest, DeadCompositeUpdatesNoChildren)
     ph::AutoreleasePool tick;
     tree.root->MarkDead();
     EXPECT_FALSE(tree.root->Update(0.f));
-    EXPECT_EQ(updated, (std::vector<std::string>{"root"}));
+    EXPECT_EQ(updated, (std::vector<std::string> { "root" }));
 }
 
 } // namespace

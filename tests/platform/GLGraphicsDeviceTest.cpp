@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <cstring>
 #include <memory>
 
@@ -20,6 +22,13 @@ class GLDeviceTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // One GL window lives as long as the process, so the GL driver stays
+        // loaded and its own allocations stay attributable at exit.
+        // Mesa's shader-cache writer thread racing the leak checker at exit
+        // crashes the checker; the cache is of no use to a test anyway.
+        setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
+        static void* keepDriverLoaded = GLGraphicsDevice::CreateHiddenWindow(1, 1);
+        (void)keepDriverLoaded;
         window = GLGraphicsDevice::CreateHiddenWindow(kSize, kSize);
         ASSERT_NE(window, nullptr);
         device = std::make_unique<GLGraphicsDevice>();
@@ -225,6 +234,19 @@ TEST_F(GLDeviceTest, RenderTargetDrawsIntoItsTexture)
     device->SetBlendFactors(2, 1);
     Quad(0, 0, 16, 16, 0xFFFFFFFF, 1, 1);
     EXPECT_EQ(Pixel(3, 3), 0xFF00FFu);
+}
+
+TEST_F(GLDeviceTest, MipmappedAndRenderTargetTexturesAreCompleteWhenMinified)
+{
+    const std::string png = testing_support::MakePNG(8, 8, std::vector<uint32_t>(64, 0xFF30A050));
+    GfxTexture* t = device->CreateTextureFromImage(png.data(), png.size(), true, PixelFormat::Unknown, nullptr);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->levels, 4);
+    device->SetSampler(0, true, false);
+    device->Clear(0xFF000000, false);
+    device->SetTexture(0, t);
+    Quad(0, 0, 2, 2, 0xFFFFFFFF, 1, 1);
+    EXPECT_EQ(Pixel(1, 1), 0x30A050u);
 }
 
 TEST_F(GLDeviceTest, LimitsAndModes)

@@ -1,0 +1,158 @@
+#include "framework/ScriptVM.h"
+
+#include "base/FileSystem.h"
+#include "base/Log.h"
+#include "base/Pointer.h"
+#include "framework/script/LuaCompat.h"
+#include "framework/script/ScriptCall.h"
+#include "framework/script/ScriptRef.h"
+
+#include <lua.hpp>
+#include <luabind/error.hpp>
+#include <luabind/open.hpp>
+
+#include <cstring>
+
+namespace wf {
+
+namespace {
+
+// The text of an error value; values without text get a readable form.
+ph::string ErrorText(lua_State* L, int index)
+{
+    int type = lua_type(L, index);
+    if (type == LUA_TSTRING || type == LUA_TNUMBER) {
+        std::size_t length = 0;
+        lua_pushvalue(L, index);
+        const char* text = lua_tolstring(L, -1, &length);
+        ph::string result(text, length);
+        lua_pop(L, 1);
+        return result;
+    }
+    return ph::string("(error object is a ") + luaL_typename(L, index) + " value)";
+}
+
+int FullCollection(lua_State* L)
+{
+    lua_gc(L, LUA_GCCOLLECT, 0);
+    return 0;
+}
+
+} // namespace
+
+ScriptVM& ScriptVM::GetInstance()
+{
+    // Function-local: destroyed at program exit, closing a state still open.
+    static ScriptVM instance;
+    return instance;
+}
+
+ScriptVM::ScriptVM()
+{
+    state = luaL_newstate();
+    luaL_openlibs(state);
+    luabind::open(state);
+    luabind::set_pcall_callback(&ScriptVM::ErrorHandler);
+    InstallLua51Compatibility(state);
+}
+
+ScriptVM::~ScriptVM()
+{
+    Close();
+}
+
+void ScriptVM::Close()
+{
+    if (!state)
+        return;
+    ScriptRef::ResetAll();
+    lua_close(state);
+    state = nullptr;
+}
+
+bool ScriptVM::RunChunk(const char* data, std::size_t length, const char* chunkName, const char* prefix)
+{
+    if (!state)
+        return false;
+    int top = lua_gettop(state);
+    bool ok = luaL_loadbufferx(state, data, length, chunkName, "t") == LUA_OK
+        && lua_pcall(state, 0, LUA_MULTRET, 0) == LUA_OK;
+    if (!ok)
+        LogLuaError(prefix);
+    lua_settop(state, top);
+    return ok;
+}
+
+bool ScriptVM::DoString(const char* text)
+{
+    if (!text)
+        return false;
+    return RunChunk(text, std::strlen(text), text, "Lua do string error:");
+}
+
+bool ScriptVM::DoFile(const ph::string& name)
+{
+    if (!state)
+        return false;
+    ph::FileSystem* files = ph::FileSystem::Instance();
+    if (files->HasPack()) {
+        ph::Pointer<ph::IInputStream> stream(files->OpenForRead(name, false), ph::adopt);
+        if (!stream)
+            return false;
+        // The whole entry is the chunk, to its last byte; the string adds
+        // the terminator the chunk name needs.
+        ph::string text(stream->GetSize(), '\0');
+        uint32_t read = text.empty() ? 0 : stream->Read(&text[0], static_cast<uint32_t>(text.size()));
+        text.resize(read);
+        stream.Reset();
+        return RunChunk(text.data(), text.size(), text.c_str(), "Lua do string error:");
+    }
+    ph::string path = files->base + name;
+    int top = lua_gettop(state);
+    bool ok = luaL_loadfilex(state, path.c_str(), "t") == LUA_OK && lua_pcall(state, 0, LUA_MULTRET, 0) == LUA_OK;
+    if (!ok)
+        LogLuaError("Lua do file error:");
+    lua_settop(state, top);
+    return ok;
+}
+
+void ScriptVM::CallFunction(const ph::string& name)
+{
+    script::CallGlobal(name);
+}
+
+void ScriptVM::CollectGarbage()
+{
+    if (!state)
+        return;
+    int top = lua_gettop(state);
+    // An erroring __gc ends the collection with Lua's message but without
+    // calling a message handler, so the message is logged here.
+    lua_pushcfunction(state, &FullCollection);
+    if (lua_pcall(state, 0, 0, 0) != LUA_OK)
+        LogError(ErrorText(state, -1));
+    lua_settop(state, top);
+}
+
+void ScriptVM::LogError(const ph::string& text)
+{
+    PH_LOG(0, text);
+}
+
+void ScriptVM::LogLuaError(const ph::string& prefix)
+{
+    if (!state)
+        return;
+    LogError(prefix + "\n" + ErrorText(state, -1));
+}
+
+int ScriptVM::ErrorHandler(lua_State* L)
+{
+    ph::string text = ErrorText(L, -1);
+    LogError(text);
+    if (lua_type(L, -1) != LUA_TSTRING && lua_type(L, -1) != LUA_TNUMBER)
+        lua_pushlstring(L, text.data(), text.size());
+    return 1;
+}
+
+} // namespace wf

@@ -1,0 +1,56 @@
+#include "framework/Timer.h"
+
+namespace wf {
+
+Timer::Timer() = default;
+
+Timer::Timer(Invocation* invocation_, float seconds)
+    : timeToFire(seconds)
+    , remainingTime(seconds)
+    , invocation(invocation_)
+{
+}
+
+Timer::Timer(InvocationArg<Timer*>* echoInvocation_, float seconds)
+    : timeToFire(seconds)
+    , remainingTime(seconds)
+    , echoInvocation(echoInvocation_)
+{
+}
+
+Timer::~Timer() = default;
+
+void Timer::SetTimeToFire(float seconds)
+{
+    timeToFire = seconds;
+    remainingTime = seconds;
+    ++restarts;
+}
+
+bool Timer::Update(float dt)
+{
+    remainingTime -= dt;
+    // Also true for NaN: a timer with no valid countdown never fires.
+    if (!(remainingTime <= 0))
+        return !IsDead();
+
+    // The callbacks may destroy the timer's last outside holder: keep it
+    // alive to the end of this update.
+    ph::Pointer<Timer> self(this);
+    // A callback that calls SetTimeToFire has restarted the countdown: the
+    // new period then counts from now and is not added once more below.
+    unsigned restartsBefore = restarts;
+    if (invocation)
+        invocation->Invoke();
+    if (echoInvocation)
+        echoInvocation->Invoke(this);
+
+    if (cyclic) {
+        if (restarts == restartsBefore)
+            remainingTime += timeToFire;
+        return !IsDead();
+    }
+    return false;
+}
+
+} // namespace wf

@@ -1,0 +1,40 @@
+#include "framework/script/ObjectScript.h"
+
+#include "framework/CompositeObject.h"
+#include "framework/Object.h"
+#include "framework/script/ScriptAdopt.h"
+#include "framework/script/ScriptHolder.h"
+
+#include <luabind/luabind.hpp>
+
+namespace wf {
+
+void RegisterObject(lua_State* L)
+{
+    using namespace luabind;
+    module(L)[class_<ph::RefCounter, ScriptHolder<ph::RefCounter>>("RefCounter")
+                  .def("AddRef", &ph::RefCounter::AddRef)
+                  .def("Release", &ph::RefCounter::Release)
+                  .def("Autorelease", &ScriptAutorelease),
+        class_<Object, bases<ph::RefCounter>, ScriptHolder<Object>>("Object")
+            .def("Destroy", &Object::Destroy)
+            .def("GetName", &Object::GetName)
+            .def("SetName", &Object::SetName)
+            .property("name", &Object::GetName, &Object::SetName)
+            .property("order", &Object::GetZ, &Object::SetZ)
+            .def("IsVisible", &Object::IsVisible)
+            .def("SetVisible", &Object::SetVisible)
+            .def("Hide", &Object::Hide)
+            .def("Show", &Object::Show)
+            .property("visible", &Object::IsVisible, &Object::SetVisible)
+            .def("IsPaused", &Object::IsPaused)
+            .def("SetPaused", &Object::SetPaused)
+            .def("Go", &Object::Go)
+            .def("Stop", &Object::Stop)
+            .property("paused", &Object::IsPaused, &Object::SetPaused)
+            .def("AttachTo", &Object::AttachTo)
+            .def("Detach", &Object::Detach)
+            .def("Parent", &Object::Parent)];
+}
+
+} // namespace wf
