@@ -23,9 +23,6 @@ TEST(FontPixelTest, SystemFontGlyphReachesTheBackBuffer)
     ZEK_SetGraphicsBackend(&gl);
     ZEK_Impl* core = ZEK_Impl::AcquireInstance();
     core->System_SetFlag(Flag_Windowed, true);
-    // The window's surface must be made with the context's attributes,
-    // which the device sets when it makes a window of its own.
-    platform::GLGraphicsDevice::DestroyHiddenWindow(platform::GLGraphicsDevice::CreateHiddenWindow(1, 1));
     std::unique_ptr<platform::Window> window(
         platform::Window::Create("font pixels", core->screenWidth, core->screenHeight, &ZEK_Impl::HandleWindowMessage));
     ASSERT_NE(window, nullptr);
