@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -19,6 +20,12 @@ namespace {
 // comes out white, the background stays black.
 TEST(FontPixelTest, SystemFontGlyphReachesTheBackBuffer)
 {
+    // One GL window lives as long as the process, so the driver stays loaded
+    // and its own allocations stay attributable at exit; Mesa's shader cache
+    // writer would race the leak checker.
+    setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
+    static void* keepDriverLoaded = platform::GLGraphicsDevice::CreateHiddenWindow(1, 1);
+    (void)keepDriverLoaded;
     platform::GLGraphicsDevice gl;
     ZEK_SetGraphicsBackend(&gl);
     ZEK_Impl* core = ZEK_Impl::AcquireInstance();
