@@ -1,0 +1,98 @@
+#pragma once
+
+#include "platform/GraphicsDevice.h"
+
+#include <set>
+#include <vector>
+
+namespace platform {
+
+// OpenGL 2.1 compatibility device over an SDL2 GL context. The back buffer
+// is a framebuffer object of the requested size, scaled into the window
+// (aspect kept) at present; render targets are framebuffer objects too.
+class GLGraphicsDevice : public GraphicsDevice {
+public:
+    GLGraphicsDevice();
+    // Releases the context; textures still alive are freed: they die with the device.
+    ~GLGraphicsDevice() override;
+
+    // Hidden GL-capable window for tools, tests and benchmarks; null on failure.
+    static void* CreateHiddenWindow(int width, int height);
+    static void DestroyHiddenWindow(void* window);
+
+    // GraphicsDevice
+    AdapterInfo GetAdapterInfo() override;
+    int MaxTextureUnits() override;
+    int MaxTextureSize() override;
+    bool GetDesktopMode(DisplayMode& mode) override;
+    std::vector<DisplayMode> ListModes() override;
+    bool CreateDevice(const PresentParams& params) override;
+    bool ResetDevice(const PresentParams& params) override;
+    void ReleaseDevice() override;
+    DeviceState CooperativeLevel() override;
+    bool SetRenderTarget(GfxTexture* target) override;
+    void Clear(uint32_t argb, bool depth) override;
+    void WaitFrame() override;
+    void Present() override;
+    bool ReadBackBuffer(std::vector<uint8_t>& bgra, int& width, int& height) override;
+    bool SaveBackBuffer(const std::string& path) override;
+    void SetViewport(int x, int y, int w, int h) override;
+    void SetViewMatrix(const GfxMatrix& view) override;
+    void SetProjectionMatrix(const GfxMatrix& projection) override;
+    void SetBlendFactors(BlendFactor source, BlendFactor destination) override;
+    void SetDepthWrite(bool on) override;
+    void SetDepthTest(bool on) override;
+    void SetAlphaTest(bool on) override;
+    void SetColorOp(int stage, ColorOp op) override;
+    void SetSampler(int stage, bool linear, bool clamp) override;
+    void SetTexture(int stage, GfxTexture* texture) override;
+    void SetTextureTransform(const GfxMatrix& transform) override;
+    GfxVertex* Vertices() override;
+    void Draw(PrimitiveType type, int count) override;
+    GfxTexture* CreateTexture(int width, int height, int levels, PixelFormat format) override;
+    GfxTexture* CreateTextureFromImage(
+        const void* bytes, size_t size, bool mipmaps, PixelFormat format, ImageInfo* info) override;
+    GfxTexture* CreateRenderTarget(int width, int height) override;
+    bool AddDepthBuffer(GfxTexture* target) override;
+    uint8_t* LockTexture(GfxTexture* texture, int x, int y, int w, int h, bool readOnly) override;
+    void UnlockTexture(GfxTexture* texture) override;
+    void ReleaseTexture(GfxTexture* texture) override;
+
+private:
+    // Reads limits and names once, on a probe context when none exists yet.
+    void Probe();
+    bool BuildBackBuffer();
+    void DropBackBuffer();
+    void ApplyInitialState();
+    void ApplySampler(int stage, const GfxTexture* texture);
+    void Upload(GfxTexture* texture);
+    void DropNative(GfxTexture* texture);
+    void BindFramebuffer(GfxTexture* target);
+    GfxTexture* NewTexture(int width, int height, int levels, PixelFormat format);
+
+    bool probed = false;
+    AdapterInfo adapter;
+    int units = 0;
+    int maxTexture = 0;
+    int maxViewport[2] = { 0, 0 };
+
+    void* window = nullptr;
+    void* context = nullptr;
+    PresentParams params;
+    uint32_t backFramebuffer = 0;
+    uint32_t backColor = 0;
+    uint32_t backDepth = 0;
+    bool wasLost = false;
+
+    GfxTexture* target = nullptr;
+    GfxTexture* bound[2] = { nullptr, nullptr };
+    bool linear[2] = { false, false };
+    bool clamp[2] = { false, false };
+
+    std::vector<GfxVertex> vertices;
+    std::vector<uint16_t> indices;
+    std::set<GfxTexture*> live;
+    int nextId = 1;
+};
+
+} // namespace platform

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "framework/Application.h"
+#include "support/TempDir.h"
+
+// An application whose warning boxes are recorded instead of shown.
+class RecordingApplication : public wf::Application {
+public:
+    void DisplayMessage(const ph::string& caption, const ph::string& text) override
+    {
+        messages.push_back(caption + "|" + text);
+    }
+    using wf::Application::AdoptScreenSize;
+
+    std::vector<std::string> messages;
+};
+
+// A home, XDG folders and a current folder of their own, so an Initiate
+// writes nothing outside the temporary tree.
+class ApplicationEnvironment : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ::setenv("HOME", (temp.Path() + "home").c_str(), 1);
+        ::setenv("XDG_DATA_HOME", (temp.Path() + "data").c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", (temp.Path() + "config").c_str(), 1);
+        temp.Write("cwd/.keep", "");
+        char* old = ::getcwd(nullptr, 0);
+        oldFolder = old ? old : ".";
+        std::free(old);
+        ASSERT_EQ(::chdir((temp.Path() + "cwd").c_str()), 0);
+    }
+    void TearDown() override { (void)::chdir(oldFolder.c_str()); }
+
+    // The per-user folder of the test game.
+    std::string UserFolder() const { return temp.Path() + "data/Brellmak/Test Game/"; }
+
+    testing_support::TempDir temp;
+    std::string oldFolder;
+};

@@ -1,0 +1,299 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "ApplicationFixture.h"
+#include "base/AutoreleasePool.h"
+#include "base/Log.h"
+#include "enginecore/ZEK_Graphics.h"
+#include "enginecore/ZEK_Impl.h"
+#include "framework/BuiltInTexts.h"
+#include "platform/FakeGraphicsDevice.h"
+#include "platform/GLGraphicsDevice.h"
+#include "platform/IniFile.h"
+#include "platform/RecordingProcessLauncher.h"
+#include "platform/VirtualKeys.h"
+#include "platform/Window.h"
+#include "support/LogCapture.h"
+
+namespace {
+
+using testing_support::TempDir;
+
+class ApplicationLifeTest : public ApplicationEnvironment { };
+
+TEST_F(ApplicationLifeTest, InitiateWritesTheLogInTheUserFolder)
+{
+    // The GL context attributes are only set by the device's own window
+    // helper; windows made later share them.
+    static void* attributes = platform::GLGraphicsDevice::CreateHiddenWindow(1, 1);
+    ASSERT_NE(attributes, nullptr);
+    ph::logVerbosity = 2;
+    temp.Write("cwd/app.ini", "[SYSTEM]\nWindowed=1\n");
+    {
+        RecordingApplication app;
+        app.SetSaveFolder("Brellmak", "Test Game");
+        app.SetRequestedSize(640, 480);
+        ASSERT_TRUE(app.Initiate());
+        EXPECT_EQ(app.GetSaveFolder(), UserFolder());
+        EXPECT_FALSE(app.IsFullScreen());
+        EXPECT_NE(app.GetWindowHandle(), nullptr);
+        EXPECT_NE(wf::Application::GetRenderContext(), nullptr);
+    }
+    const std::string log = TempDir::Read(UserFolder() + "Log.log");
+    EXPECT_NE(log.find("[Log started]"), std::string::npos);
+    EXPECT_LT(log.find("[Log started]"), log.find('\n'));
+    EXPECT_NE(log.find("Engine initialization complete."), std::string::npos);
+    EXPECT_NE(log.find("Application: Application exiting."), std::string::npos);
+    EXPECT_EQ(ZEK_Impl::InstanceCount(), 0);
+    EXPECT_EQ(wf::Application::GetCurrent(), nullptr);
+}
+
+TEST_F(ApplicationLifeTest, FirstRunCopiesTheSettingsOnce)
+{
+    struct Case {
+        const char* name;
+        const char* shipped; // app.ini in the current folder, null for none
+        const char* user; // the per-user copy before the run, null for none
+        bool windowed; // "Windowed" read back
+        const char* userAfter; // the per-user copy after the run, null for none
+    } cases[] = {
+        { "first run", "[SYSTEM]\nWindowed=1\n", nullptr, true, "[SYSTEM]\nWindowed=1\n" },
+        { "second run keeps the player's", "[SYSTEM]\nWindowed=1\n", "[SYSTEM]\nWindowed=0\nX=1\n", false,
+            "[SYSTEM]\nWindowed=0\nX=1\n" },
+        { "nothing shipped", nullptr, nullptr, false, nullptr },
+    };
+    platform::FakeGraphicsDevice fake;
+    fake.modes = { { 640, 480, platform::PixelFormat::X8R8G8B8 } };
+    ZEK_SetGraphicsBackend(&fake);
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(temp.Path() + "data");
+        std::filesystem::remove(temp.Path() + "cwd/app.ini");
+        if (c.shipped)
+            temp.Write("cwd/app.ini", c.shipped);
+        if (c.user)
+            temp.Write("data/Brellmak/Test Game/app.ini", c.user);
+        {
+            RecordingApplication app;
+            app.SetSaveFolder("Brellmak", "Test Game");
+            app.SetRequestedSize(640, 480);
+            ASSERT_TRUE(app.Initiate()) << c.name;
+            EXPECT_EQ(app.IsFullScreen(), !c.windowed) << c.name;
+        }
+        const bool exists = std::filesystem::exists(UserFolder() + "app.ini");
+        if (!c.userAfter) {
+            EXPECT_FALSE(exists) << c.name;
+            continue;
+        }
+        // Windowed runs write nothing back; a full-screen run would.
+        EXPECT_EQ(TempDir::Read(UserFolder() + "app.ini"), c.userAfter) << c.name;
+    }
+    ZEK_SetGraphicsBackend(nullptr);
+}
+
+TEST_F(ApplicationLifeTest, FailedInitiateIsSafeToDestroy)
+{
+    testing_support::LogCapture log;
+    ph::logVerbosity = 2;
+    platform::FakeGraphicsDevice fake;
+    fake.failCreateDevice = true;
+    ZEK_SetGraphicsBackend(&fake);
+    {
+        RecordingApplication app;
+        EXPECT_FALSE(app.Initiate());
+        EXPECT_TRUE(log.Has("INFO: system initialization failed."));
+        EXPECT_EQ(wf::Application::GetRenderContext(), nullptr);
+    }
+    EXPECT_EQ(ZEK_Impl::InstanceCount(), 0);
+    ZEK_SetGraphicsBackend(nullptr);
+    // A second life in the same process starts clean.
+    {
+        RecordingApplication app;
+        EXPECT_EQ(wf::Application::GetCurrent(), &app);
+    }
+    EXPECT_EQ(wf::Application::GetCurrent(), nullptr);
+}
+
+TEST_F(ApplicationLifeTest, DeviceSizeBecomesScale)
+{
+    RecordingApplication app;
+    app.SetRequestedSize(800, 600);
+    app.AdoptScreenSize(1024, 768);
+    EXPECT_TRUE(app.IsScaled());
+    EXPECT_FLOAT_EQ(app.GetScaleX(), 1.28f);
+    EXPECT_FLOAT_EQ(app.GetScaleY(), 1.28f);
+    EXPECT_EQ(app.GetScreenWidth(), 1024.0f);
+    EXPECT_EQ(app.GetScreenHeight(), 768.0f);
+}
+
+TEST_F(ApplicationLifeTest, UnusableScreenSizesFallBack)
+{
+    testing_support::LogCapture log;
+    ph::logVerbosity = 2;
+    struct Case {
+        int32_t w, h, wantW, wantH;
+    } cases[] = { { 0, 600, 1024, 768 }, { 800, -1, 1024, 768 }, { 16385, 600, 1024, 768 },
+        { 16384, 16384, 16384, 16384 }, { 1280, 720, 1280, 720 } };
+    RecordingApplication app;
+    for (const Case& c : cases) {
+        log.Clear();
+        app.SetRequestedSize(c.w, c.h);
+        EXPECT_EQ(app.GetRequestedWidth(), c.wantW);
+        EXPECT_EQ(app.GetRequestedHeight(), c.wantH);
+        EXPECT_EQ(log.Contains("not usable"), c.wantW != c.w || c.wantH != c.h) << c.w << "x" << c.h;
+    }
+}
+
+TEST_F(ApplicationLifeTest, ForcedFullScreenRefusesWindowed)
+{
+    testing_support::LogCapture log;
+    ph::logVerbosity = 2;
+    platform::FakeGraphicsDevice fake;
+    fake.modes = { { 1024, 768, platform::PixelFormat::X8R8G8B8 } };
+    ZEK_SetGraphicsBackend(&fake);
+    temp.Write("cwd/app.ini", "[SYSTEM]\nWindowed=1\n");
+    {
+        RecordingApplication app;
+        app.SetSaveFolder("Brellmak", "Test Game");
+        app.SetRequestedSize(1024, 768);
+        app.SetDesktopSize(1024, 768);
+        ASSERT_TRUE(app.Initiate());
+        EXPECT_TRUE(app.IsFullScreenForced());
+        EXPECT_TRUE(app.IsFullScreen());
+        EXPECT_TRUE(log.Has("INFO: Forcing fullscreen mode."));
+        EXPECT_TRUE(log.Contains("Displaying system message Warning! : Your screen resolution"));
+        EXPECT_EQ(platform::ReadProfileString("SYSTEM", "Windowed", "", UserFolder() + "app.ini"), "0");
+
+        // Scripts and Alt+Enter are both refused, with the message.
+        app.SetFullScreen(false);
+        EXPECT_TRUE(log.Has("INFO: Cannot switch to windowed."));
+        EXPECT_TRUE(log.Has("INFO: Switch fullscreen mode complete 1"));
+        EXPECT_FALSE(ZEK_Impl::Instance()->ToggleWindowed());
+        EXPECT_TRUE(app.IsFullScreen());
+        const std::string refused = "Warning!|" + wf::LocalizedText("CANNOT_SWITCH_WINDOWED");
+        EXPECT_EQ(app.messages, (std::vector<std::string> { refused, refused }));
+
+        // The forcing box shows once per run, even when the mode is lost again.
+        log.Clear();
+        ZEK_Impl::Instance()->System_SetFlag(Flag_Windowed, true);
+        app.CheckForcedFullScreen();
+        EXPECT_TRUE(app.IsFullScreen());
+        EXPECT_FALSE(log.Contains("Displaying system message"));
+    }
+    ZEK_SetGraphicsBackend(nullptr);
+}
+
+TEST_F(ApplicationLifeTest, AltEnterTogglesAndStoresTheMode)
+{
+    platform::FakeGraphicsDevice fake;
+    fake.modes = { { 640, 480, platform::PixelFormat::X8R8G8B8 } };
+    ZEK_SetGraphicsBackend(&fake);
+    temp.Write("cwd/app.ini", "[SYSTEM]\nWindowed=1\n");
+    {
+        RecordingApplication app;
+        app.SetSaveFolder("Brellmak", "Test Game");
+        app.SetRequestedSize(640, 480);
+        app.SetDesktopSize(1920, 1080);
+        ASSERT_TRUE(app.Initiate());
+        EXPECT_FALSE(app.IsFullScreenForced());
+        platform::Window* window = app.GetWindowHandle();
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->Send(platform::WM_SYSKEYDOWN, platform::VK_RETURN, 0), 1);
+        EXPECT_TRUE(app.IsFullScreen());
+        EXPECT_EQ(platform::ReadProfileString("SYSTEM", "Windowed", "", UserFolder() + "app.ini"), "0");
+        app.SetFullScreen(false);
+        EXPECT_FALSE(app.IsFullScreen());
+        EXPECT_EQ(platform::ReadProfileString("SYSTEM", "Windowed", "", UserFolder() + "app.ini"), "1");
+        EXPECT_TRUE(app.messages.empty());
+    }
+    ZEK_SetGraphicsBackend(nullptr);
+}
+
+TEST_F(ApplicationLifeTest, SaveFolderNamesAndFallback)
+{
+    RecordingApplication app;
+    app.SetTitle("Kestin Marovelles: The Tessarine");
+    app.SetSaveFolder("Brellmak", "");
+    EXPECT_EQ(app.GetSaveFolder(), temp.Path() + "data/Brellmak/Kestin Marovelles  The Tessarine/");
+    app.SetSaveFolder("Brellmak", "../..");
+    EXPECT_EQ(app.GetSaveFolder(), temp.Path() + "data/Brellmak/ ../");
+
+    // A data home that cannot hold folders: the executable's folder.
+    temp.Write("blocked", "a file");
+    ::setenv("XDG_DATA_HOME", (temp.Path() + "blocked").c_str(), 1);
+    testing_support::LogCapture log;
+    ph::logVerbosity = 1;
+    app.SetSaveFolder("Brellmak", "Test Game");
+    EXPECT_EQ(app.GetSaveFolder(), app.GetExecutableFolder());
+    EXPECT_TRUE(log.Contains("cannot be made"));
+}
+
+TEST_F(ApplicationLifeTest, DesktopServicesOfTheApplication)
+{
+    platform::RecordingProcessLauncher launcher;
+    platform::SetProcessLauncher(&launcher);
+    std::filesystem::create_directories(temp.Path() + "home/Desktop");
+    std::filesystem::create_directories(temp.Path() + "home/Documents");
+    temp.Write("game/data/profiles/save.dat", "save");
+    RecordingApplication app;
+    app.SetExecutableFolder(temp.Path() + "game/");
+
+    EXPECT_TRUE(app.saveToDesktop("data/profiles/save.dat", true));
+    EXPECT_EQ(TempDir::Read(temp.Path() + "home/Desktop/save.dat"), "save");
+    EXPECT_FALSE(app.saveToDesktop("data/profiles/save.dat", true));
+    EXPECT_TRUE(app.saveToDocuments("data\\profiles\\save.dat", false));
+    EXPECT_EQ(app.getSavePathToDocuments("data/profiles/save.dat"), temp.Path() + "home/Documents/save.dat");
+    EXPECT_EQ(app.getSavePathToDocuments("data/profiles/"), "");
+
+    app.OpenURL("https://example.org");
+    app.OpenURL("file:///etc/passwd");
+    temp.Write("game/setup", "x");
+    launcher.SetRunningPolls(2);
+    app.runProcess("setup", "setup /s");
+    app.runProcess("../setup", "");
+    ASSERT_EQ(launcher.Launches().size(), 2u);
+    EXPECT_EQ(launcher.Launches()[0].arguments, (std::vector<std::string> { "xdg-open", "https://example.org" }));
+    EXPECT_EQ(launcher.Launches()[1].program, temp.Path() + "game/setup");
+    EXPECT_EQ(launcher.Launches()[1].arguments, (std::vector<std::string> { "setup", "/s" }));
+    platform::SetProcessLauncher(nullptr);
+}
+
+// Notes the engine's mode at every poll of the running program.
+class ModeRecordingLauncher : public platform::RecordingProcessLauncher {
+public:
+    bool IsRunning(int64_t id) override
+    {
+        windowedWhileRunning.push_back(ZEK_Impl::Instance()->windowed);
+        return RecordingProcessLauncher::IsRunning(id);
+    }
+    std::vector<bool> windowedWhileRunning;
+};
+
+TEST_F(ApplicationLifeTest, RunningAProgramLeavesFullScreenForItsTime)
+{
+    ModeRecordingLauncher launcher;
+    platform::SetProcessLauncher(&launcher);
+    platform::FakeGraphicsDevice fake;
+    fake.modes = { { 640, 480, platform::PixelFormat::X8R8G8B8 } };
+    ZEK_SetGraphicsBackend(&fake);
+    temp.Write("cwd/app.ini", "[SYSTEM]\nWindowed=0\n");
+    temp.Write("game/tool", "x");
+    {
+        RecordingApplication app;
+        app.SetSaveFolder("Brellmak", "Test Game");
+        app.SetRequestedSize(640, 480);
+        app.SetDesktopSize(1920, 1080);
+        app.SetExecutableFolder(temp.Path() + "game/");
+        ASSERT_TRUE(app.Initiate());
+        ASSERT_TRUE(app.IsFullScreen());
+        launcher.SetRunningPolls(1);
+        app.runProcess("tool", "tool");
+        EXPECT_EQ(launcher.Launches().size(), 1u);
+        EXPECT_EQ(launcher.windowedWhileRunning, (std::vector<bool> { true, true }));
+        EXPECT_TRUE(app.IsFullScreen());
+    }
+    ZEK_SetGraphicsBackend(nullptr);
+    platform::SetProcessLauncher(nullptr);
+}
+
+} // namespace
