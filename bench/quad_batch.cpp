@@ -103,7 +103,9 @@ void QuadsIntoRecordingDevice(benchmark::State& state)
 } // namespace
 
 // Arguments: quads per frame, alternating textures (0 one texture, 1 two).
+// Wall time: the GPU work (llvmpipe threads) is what a frame costs.
 BENCHMARK(QuadsIntoGL)
+    ->UseRealTime()
     ->ArgNames({ "quads", "alternate" })
     ->Args({ 10000, 0 })
     ->Args({ 100000, 0 })

@@ -86,6 +86,8 @@ class ZEK_Impl;
 ZEK_Texture* ZEK_NewTextureHandle(platform::GraphicsDevice* gfx, platform::GfxTexture* native);
 // Releases the native texture (when its device still lives) and frees the handle.
 void ZEK_DeleteTextureHandle(ZEK_Texture* texture);
+// The core whose batch deleted handles are taken out of (null: none).
+void ZEK_SetDrawingCore(ZEK_Impl* core);
 // Empties every handle: their natives went with the device.
 void ZEK_ForgetNativeTextures();
 // The current device of the engine core, or null.

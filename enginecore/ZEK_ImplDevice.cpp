@@ -224,6 +224,7 @@ bool ZEK_Impl::StartGraphics()
     }
     device = new ZEK_GfxDevice;
     device->gfx = gfx;
+    ZEK_SetDrawingCore(this);
 
     AdjustWindow();
     System_WriteLog("Mode: %d x %d x %s\n", screenWidth, screenHeight, kRankNames[FormatRank(fullscreenFormat)]);
@@ -344,6 +345,7 @@ void ZEK_Impl::FinishGraphics()
 {
     while (textures)
         Tex_Delete(textures->texture);
+    ZEK_SetDrawingCore(nullptr);
     if (device || d3d) {
         vertexArray = nullptr;
         ReleaseDeviceObjects(*this);
@@ -502,7 +504,7 @@ void ZEK_Impl::System_SaveScreenshot(const char* fileName)
         path = fileName;
     } else {
         for (int n = 0; n < 1000 && path.empty(); ++n) {
-            char name[16];
+            char name[32];
             std::snprintf(name, sizeof name, "shot%03d.bmp", n);
             const char* full = Res_FullPath(name);
             if (full && !FileExists(full))

@@ -9,12 +9,16 @@ using platform::PixelFormat;
 
 namespace {
 
-// Every live handle, so a device that goes can empty them first.
+// Every live handle, so a device that goes can empty them first. Never
+// destroyed: textures held by other singletons may go after it at exit.
 std::set<ZEK_Texture*>& Handles()
 {
-    static std::set<ZEK_Texture*> handles;
-    return handles;
+    static auto* handles = new std::set<ZEK_Texture*>;
+    return *handles;
 }
+
+// The core whose batch may still name a texture being deleted.
+ZEK_Impl* drawingCore = nullptr;
 
 ZEK_TextureEntry* FindEntry(ZEK_TextureEntry* head, ZEK_Texture* texture)
 {
@@ -35,10 +39,32 @@ ZEK_Texture* ZEK_NewTextureHandle(platform::GraphicsDevice* gfx, platform::GfxTe
     return texture;
 }
 
+void ZEK_SetDrawingCore(ZEK_Impl* core)
+{
+    drawingCore = core;
+}
+
 void ZEK_DeleteTextureHandle(ZEK_Texture* texture)
 {
     if (!texture || Handles().erase(texture) == 0)
         return;
+    // Quads already batched with it are drawn now, and the batch forgets it:
+    // a new texture at the same address must be bound again.
+    if (ZEK_Impl* core = ZEK_Impl::InstanceCount() > 0 ? drawingCore : nullptr) {
+        if (core->currentTexture == texture || core->currentTexture2 == texture)
+            core->FlushBatch();
+        platform::GraphicsDevice* gfx = ZEK_GraphicsDevice(*core);
+        if (core->currentTexture == texture) {
+            core->currentTexture = nullptr;
+            if (gfx)
+                gfx->SetTexture(0, nullptr);
+        }
+        if (core->currentTexture2 == texture) {
+            core->currentTexture2 = nullptr;
+            if (gfx)
+                gfx->SetTexture(1, nullptr);
+        }
+    }
     if (texture->native && texture->gfx)
         texture->gfx->ReleaseTexture(texture->native);
     delete texture;

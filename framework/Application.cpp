@@ -225,6 +225,7 @@ bool Application::KeyDown(InputEvent*)
 bool Application::OnFocusLost()
 {
     stateFlags &= ~FocusedFlag;
+    // Repainted at once: a posted paint could outlive the window.
     if (ZEK_Impl* engine = ZEK_Impl::Instance())
         if (engine->window)
             engine->window->Send(platform::WM_PAINT);

@@ -538,8 +538,13 @@ void GLGraphicsDevice::SetColorOp(int stage, ColorOp op)
     glActiveTexture(GL_TEXTURE0);
 }
 
-void GLGraphicsDevice::ApplySampler(int stage, const GfxTexture* t)
+void GLGraphicsDevice::ApplySampler(int stage, GfxTexture* t)
 {
+    // Parameters live in the texture object: set them only when they change.
+    const int key = (linear[stage] ? 1 : 0) | (clamp[stage] ? 2 : 0);
+    if (t->appliedSampler == key)
+        return;
+    t->appliedSampler = key;
     const GLint wrap = clamp[stage] ? GL_CLAMP_TO_EDGE : GL_REPEAT;
     const GLint filter = linear[stage] ? GL_LINEAR : GL_NEAREST;
     GLint minify = filter;
@@ -618,9 +623,11 @@ void GLGraphicsDevice::Draw(PrimitiveType type, int count)
     case PrimitiveType::Triangles:
         glDrawArrays(GL_TRIANGLES, 0, std::min(count, kGfxVertexCount / 3) * 3);
         break;
-    case PrimitiveType::Quads:
-        glDrawElements(GL_TRIANGLES, std::min(count, kGfxQuadCapacity) * 6, GL_UNSIGNED_SHORT, indices.data());
-        break;
+    case PrimitiveType::Quads: {
+        // The range spares the driver a scan of the indices for the vertices to fetch.
+        const int quads = std::min(count, kGfxQuadCapacity);
+        glDrawRangeElements(GL_TRIANGLES, 0, GLuint(quads * 4 - 1), quads * 6, GL_UNSIGNED_SHORT, indices.data());
+    } break;
     }
 }
 

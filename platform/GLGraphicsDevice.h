@@ -64,7 +64,7 @@ private:
     bool BuildBackBuffer();
     void DropBackBuffer();
     void ApplyInitialState();
-    void ApplySampler(int stage, const GfxTexture* texture);
+    void ApplySampler(int stage, GfxTexture* texture);
     void Upload(GfxTexture* texture);
     void DropNative(GfxTexture* texture);
     void BindFramebuffer(GfxTexture* target);

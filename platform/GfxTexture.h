@@ -45,6 +45,8 @@ struct GfxTexture {
     uint32_t glTexture = 0;
     uint32_t glFramebuffer = 0;
     uint32_t glDepth = 0;
+    // Sampler state last applied to the native texture (-1: none yet).
+    int appliedSampler = -1;
 };
 
 } // namespace platform

@@ -140,6 +140,31 @@ TEST_F(CoreGraphicsTest, LineUnbindsBothStagesAndTheNextQuadBindsAgain)
     core->Tex_Delete(b);
 }
 
+TEST_F(CoreGraphicsTest, DeletingABoundTextureDrawsItsQuadsAndUnbindsIt)
+{
+    Start();
+    ZEK_Texture* a = core->Tex_New(8, 8);
+    ZEK_Texture* b = core->Tex_New(8, 8);
+    ASSERT_TRUE(core->Gfx_BeginScene());
+    GfxQuad q = Quad(a, BLEND_DEFAULT, b);
+    core->Gfx_DrawLayeredQuad(&q);
+    platform::GfxTexture* drawnWith = a->native;
+    core->Tex_Delete(a);
+    ASSERT_EQ(fake.draws.size(), 1u) << "the quad was drawn before its texture went";
+    EXPECT_EQ(fake.draws[0].texture, drawnWith);
+    EXPECT_EQ(core->currentTexture, nullptr);
+    EXPECT_EQ(fake.textures[0], nullptr);
+    core->Tex_Delete(b);
+    EXPECT_EQ(core->currentTexture2, nullptr);
+    // A new texture, wherever it lives, is bound again.
+    ZEK_Texture* c = core->Tex_New(8, 8);
+    GfxQuad plain = Quad(c);
+    core->Gfx_DrawQuad(&plain);
+    EXPECT_EQ(fake.textures[0], c->native);
+    core->Gfx_PresentScene();
+    core->Tex_Delete(c);
+}
+
 TEST_F(CoreGraphicsTest, BlendModesApplyOnlyWhatChangedAndExplicitModesForgetTheCache)
 {
     Start();

@@ -8,13 +8,19 @@
 #include "enginecore/ZEK_Graphics.h"
 #include "enginecore/ZEK_Impl.h"
 #include "framework/BuiltInTexts.h"
+#include "framework/Cursor.h"
+#include "framework/Element.h"
 #include "platform/FakeGraphicsDevice.h"
-#include "platform/GLGraphicsDevice.h"
 #include "platform/IniFile.h"
 #include "platform/RecordingProcessLauncher.h"
 #include "platform/VirtualKeys.h"
 #include "platform/Window.h"
+#include "render/Animation.h"
+#include "render/RenderContext.h"
+#include "render/Renderer.h"
+#include "render/Texture.h"
 #include "support/LogCapture.h"
+#include "support/TestImages.h"
 
 namespace {
 
@@ -24,10 +30,6 @@ class ApplicationLifeTest : public ApplicationEnvironment { };
 
 TEST_F(ApplicationLifeTest, InitiateWritesTheLogInTheUserFolder)
 {
-    // The GL context attributes are only set by the device's own window
-    // helper; windows made later share them.
-    static void* attributes = platform::GLGraphicsDevice::CreateHiddenWindow(1, 1);
-    ASSERT_NE(attributes, nullptr);
     ph::logVerbosity = 2;
     temp.Write("cwd/app.ini", "[SYSTEM]\nWindowed=1\n");
     {
@@ -124,6 +126,28 @@ TEST_F(ApplicationLifeTest, DeviceSizeBecomesScale)
     EXPECT_FLOAT_EQ(app.GetScaleY(), 1.28f);
     EXPECT_EQ(app.GetScreenWidth(), 1024.0f);
     EXPECT_EQ(app.GetScreenHeight(), 768.0f);
+}
+
+TEST_F(ApplicationLifeTest, FullScreenDeviceOfAnotherSizeScalesTheLayout)
+{
+    platform::FakeGraphicsDevice fake;
+    fake.modes = { { 1024, 768, platform::PixelFormat::X8R8G8B8 } };
+    ZEK_SetGraphicsBackend(&fake);
+    temp.Write("cwd/app.ini", "[SYSTEM]\nWindowed=0\n");
+    {
+        RecordingApplication app;
+        app.SetSaveFolder("Brellmak", "Test Game");
+        app.SetRequestedSize(800, 600);
+        app.SetDesktopSize(1920, 1080);
+        ASSERT_TRUE(app.Initiate());
+        EXPECT_TRUE(app.IsScaled());
+        EXPECT_FLOAT_EQ(app.GetScaleX(), 1.28f);
+        EXPECT_EQ(app.GetScreenWidth(), 1024.0f);
+        ASSERT_NE(wf::Application::GetRenderContext(), nullptr);
+        EXPECT_FLOAT_EQ(wf::Application::GetRenderContext()->GetRenderScaleX(), 1.28f);
+        EXPECT_FLOAT_EQ(app.GetRunLoop()->GetRenderScale().y, 1.28f);
+    }
+    ZEK_SetGraphicsBackend(nullptr);
 }
 
 TEST_F(ApplicationLifeTest, UnusableScreenSizesFallBack)
@@ -294,6 +318,107 @@ TEST_F(ApplicationLifeTest, RunningAProgramLeavesFullScreenForItsTime)
     }
     ZEK_SetGraphicsBackend(nullptr);
     platform::SetProcessLauncher(nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// A square element that draws one quad through its sprite.
+class Square : public wf::Element {
+public:
+    explicit Square(pr::Sprite* sprite)
+        : sprite(sprite)
+    {
+    }
+    void Render() override { sprite->Draw(GetX(), GetY()); }
+    ph::Pointer<pr::Sprite> sprite;
+};
+
+class ApplicationRenderTest : public ApplicationEnvironment {
+protected:
+    void SetUp() override
+    {
+        ApplicationEnvironment::SetUp();
+        fake.modes = { { 640, 480, platform::PixelFormat::X8R8G8B8 } };
+        ZEK_SetGraphicsBackend(&fake);
+        temp.Write("cwd/app.ini", "[SYSTEM]\nWindowed=1\n");
+        app = new RecordingApplication;
+        app->SetSaveFolder("Brellmak", "Test Game");
+        app->SetRequestedSize(640, 480);
+        app->SetDesktopSize(1920, 1080);
+        ASSERT_TRUE(app->Initiate());
+        const std::string png = testing_support::MakePNG(10, 10, std::vector<uint32_t>(100, 0xFFFFFFFF));
+        texture = ph::AdoptPointer(app->GetRenderer()->CreateTextureFromMemory(png.data(), png.size(), false));
+    }
+    void TearDown() override
+    {
+        texture = nullptr;
+        delete app;
+        ZEK_SetGraphicsBackend(nullptr);
+        ApplicationEnvironment::TearDown();
+    }
+
+    platform::FakeGraphicsDevice fake;
+    RecordingApplication* app = nullptr;
+    ph::Pointer<pr::Texture> texture;
+};
+
+TEST_F(ApplicationRenderTest, FrameDrawsTheTreeThenTheCursor)
+{
+    ph::Pointer<pr::Sprite> sprite = ph::AdoptPointer(new pr::Sprite(texture.Get(), 0, 0, 10, 10));
+    for (int z : { 1, 5 }) {
+        Square* square = new Square(sprite.Get());
+        square->SetZ(z);
+        square->SetXY(float(z * 10), 0);
+        app->Add(square);
+        square->Release();
+    }
+    ph::Pointer<wf::Cursor> cursor = ph::AdoptPointer(new wf::Cursor);
+    cursor->SetAnimation(ph::AdoptPointer(new pr::Animation(1, texture.Get(), 1.0f, 0, 0, 10, 10)).Get());
+    app->SetCursor(cursor.Get());
+    app->SetCursorDisplayMode(1);
+    ZEK_Impl* core = ZEK_Impl::Instance();
+    core->mouseX = 300;
+    core->mouseY = 200;
+    core->mouseOver = true;
+    app->Tick(app->GetRunLoop(), 0.01f);
+
+    fake.ClearRecording();
+    app->RenderFrame();
+    std::vector<platform::FakeQuad> quads = fake.Quads();
+    ASSERT_EQ(quads.size(), 3u);
+    // Lowest z first; the cursor last, at the mouse.
+    EXPECT_FLOAT_EQ(quads[0].v[0].x, 10);
+    EXPECT_FLOAT_EQ(quads[1].v[0].x, 50);
+    EXPECT_FLOAT_EQ(quads[2].v[0].x, 295); // centred on the mouse
+
+    // Unfocused, or hidden, the cursor is not drawn.
+    app->SetCursorVisible(false);
+    fake.ClearRecording();
+    app->RenderFrame();
+    EXPECT_EQ(fake.Quads().size(), 2u);
+}
+
+TEST_F(ApplicationRenderTest, LostDeviceFramesKeepTheEngineCount)
+{
+    const int32_t before = ZEK_Impl::InstanceCount();
+    fake.state = platform::DeviceState::Lost;
+    for (int i = 0; i < 5; ++i)
+        app->RenderFrame();
+    EXPECT_EQ(ZEK_Impl::InstanceCount(), before);
+    fake.state = platform::DeviceState::Ok;
+}
+
+TEST_F(ApplicationRenderTest, FocusChangesPauseAndForceCheck)
+{
+    ZEK_Impl* core = ZEK_Impl::Instance();
+    core->active = true;
+    app->GetWindowHandle()->Send(platform::WM_ACTIVATE, platform::WA_INACTIVE);
+    EXPECT_FALSE(app->IsFocused());
+    app->GetWindowHandle()->Send(platform::WM_ACTIVATE, platform::WA_ACTIVE);
+    EXPECT_TRUE(app->IsFocused());
+    EXPECT_FALSE(app->IsFullScreenForced());
 }
 
 } // namespace

@@ -231,6 +231,19 @@ TEST_F(GLDeviceTest, RenderTargetDrawsIntoItsTexture)
     EXPECT_EQ(Pixel(3, 3), 0xFF00FFu);
 }
 
+TEST_F(GLDeviceTest, MipmappedAndRenderTargetTexturesAreCompleteWhenMinified)
+{
+    const std::string png = testing_support::MakePNG(8, 8, std::vector<uint32_t>(64, 0xFF30A050));
+    GfxTexture* t = device->CreateTextureFromImage(png.data(), png.size(), true, PixelFormat::Unknown, nullptr);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->levels, 4);
+    device->SetSampler(0, true, false);
+    device->Clear(0xFF000000, false);
+    device->SetTexture(0, t);
+    Quad(0, 0, 2, 2, 0xFFFFFFFF, 1, 1);
+    EXPECT_EQ(Pixel(1, 1), 0x30A050u);
+}
+
 TEST_F(GLDeviceTest, LimitsAndModes)
 {
     EXPECT_GE(device->MaxTextureUnits(), 2);

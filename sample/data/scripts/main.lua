@@ -1,0 +1,80 @@
+-- The Lamp Room, the sample game. The engine runs this file at start-up and
+-- then calls StartApplication with the application object.
+--
+-- Levels (the -loadLevel switch):
+--   smoke   leaves the game by itself after a few seconds (for headless runs)
+
+Sample = {
+    strings = "data/strings/sample.txt",
+    chimePeriod = 2.5,
+    smokeSeconds = 3.0,
+    chimes = 0,
+}
+
+-- The engine's log, its string tables and its console, each used when the
+-- engine build has it.
+local function Log(level, text)
+    if VLog then
+        VLog(level, "sample: " .. text)
+    end
+end
+
+local function Text(key)
+    if GetLocalizedString then
+        return GetLocalizedString(key)
+    end
+    return key
+end
+
+local function Show(text)
+    if DebugLog then
+        DebugLog(text)
+    end
+end
+
+-- Timers run only while they sit in the tree; the console is an element the
+-- engine keeps in it from start-up. False when there is no place for it.
+local function Attach(object)
+    if Console then
+        object:AttachTo(Console)
+        return true
+    end
+    return false
+end
+
+function StartApplication(app)
+    Log(2, "starting (logo " .. tostring(_START_WITH_LOGO) .. ", level " .. tostring(_START_WITH_LEVEL) .. ")")
+    if SetStringTable then
+        SetStringTable(Sample.strings)
+    end
+    Show(Text("SAMPLE_WELCOME"))
+    Show(Text("SAMPLE_HELP"))
+    Log(2, "screen " .. app:GetScreenWidth() .. " x " .. app:GetScreenHeight())
+
+    local chime = CreateTimer(Sample.chimePeriod, "SampleChime")
+    chime.cyclic = true
+    Attach(chime)
+
+    if _START_WITH_LEVEL == "smoke" and not Attach(CreateTimer(Sample.smokeSeconds, "SampleQuit")) then
+        SampleQuit()
+    end
+end
+
+function SampleChime()
+    Sample.chimes = Sample.chimes + 1
+    PlaySound(GetAudioManager(), "cursor_change", false)
+    Log(3, Text("SAMPLE_CHIME") .. " (" .. Sample.chimes .. ")")
+end
+
+function SampleQuit()
+    Log(2, "smoke run done")
+    GetApplication():PerformExit()
+end
+
+function FullScreenChanged(app)
+    Log(2, "full screen " .. tostring(app:IsFullScreen()))
+end
+
+function ApplicationWillExit(app)
+    Log(2, Text("SAMPLE_GOODBYE"))
+end

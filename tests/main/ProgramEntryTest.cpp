@@ -1,0 +1,293 @@
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <minizip/unzip.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using testing_support::TempDir;
+
+const char* const mainTitle = "Fixture: Game";
+
+// A game folder: the executable copied beside its data, so the folder is the
+// data root; the per-user folder goes below it too.
+class GameFolder {
+public:
+    GameFolder()
+    {
+        std::filesystem::copy_file(KESTIN_EXECUTABLE, dir.Path() + "kestin");
+        dir.Write("play.url", "[InternetShortcut]\r\n");
+        dir.Write("app.ini", std::string("[SYSTEM]\nTitle=") + mainTitle + "\nWindowed=1\n");
+    }
+
+    const std::string& Path() const { return dir.Path(); }
+    void Write(const std::string& relative, const std::string& bytes) const { dir.Write(relative, bytes); }
+    // Colons of the title become blanks in the per-user folder.
+    std::string LogPath() const { return dir.Path() + "home/Brellmak/Fixture  Game/Log.log"; }
+    std::string Log() const { return TempDir::Read(LogPath()); }
+
+    // Starts the executable with the folder as current directory.
+    pid_t Start(const std::string& executable, const std::vector<std::string>& arguments) const
+    {
+        pid_t pid = ::fork();
+        if (pid == 0) {
+            if (::chdir(dir.Path().c_str()) != 0)
+                ::_exit(120);
+            ::setenv("XDG_DATA_HOME", (dir.Path() + "home").c_str(), 1);
+            ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+            ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+            // The debugger channel and message-box fallback, kept for the test.
+            int err = ::open((dir.Path() + "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (err >= 0)
+                ::dup2(err, STDERR_FILENO);
+            std::vector<char*> argv;
+            argv.push_back(const_cast<char*>(executable.c_str()));
+            for (const std::string& a : arguments)
+                argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            ::execv(executable.c_str(), argv.data());
+            ::_exit(121);
+        }
+        return pid;
+    }
+
+    // Waits up to the timeout; kills the game and fails when it hangs.
+    static int Wait(pid_t pid, int seconds = 40)
+    {
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        int status = 0;
+        while (::waitpid(pid, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > end) {
+                ::kill(pid, SIGKILL);
+                ::waitpid(pid, &status, 0);
+                ADD_FAILURE() << "the game did not end";
+                return -1;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return status;
+    }
+
+    int Run(const std::vector<std::string>& arguments = {}) const { return Wait(Start(Path() + "kestin", arguments)); }
+
+private:
+    TempDir dir;
+};
+
+// The entry's bytes; empty and found false when the archive or entry is missing.
+std::string ReadZipEntry(const std::string& archive, const char* entry, bool* found)
+{
+    *found = false;
+    unzFile zip = unzOpen(archive.c_str());
+    if (!zip)
+        return {};
+    std::string bytes;
+    if (unzLocateFile(zip, entry, 0) == UNZ_OK && unzOpenCurrentFile(zip) == UNZ_OK) {
+        char buffer[4096];
+        int n;
+        while ((n = unzReadCurrentFile(zip, buffer, sizeof(buffer))) > 0)
+            bytes.append(buffer, static_cast<size_t>(n));
+        *found = n == 0 && unzCloseCurrentFile(zip) == UNZ_OK;
+    }
+    unzClose(zip);
+    return bytes;
+}
+
+// Polls the game's log until it holds the text.
+bool WaitForLog(const GameFolder& game, const std::string& text)
+{
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (game.Log().find(text) == std::string::npos) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+int ExitCode(int status)
+{
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1000 - (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+}
+
+TEST(ProgramEntryTest, EmptyFolderEndsWithOneAfterTheMissingPlayUrl)
+{
+    TempDir empty;
+    GameFolder game;
+    // The executable lives elsewhere; only the current directory is empty.
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::chdir(empty.Path().c_str()) != 0)
+            ::_exit(120);
+        ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        const std::string exe = game.Path() + "kestin";
+        ::execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
+        ::_exit(121);
+    }
+    EXPECT_EQ(1, ExitCode(GameFolder::Wait(pid)));
+    EXPECT_NE(std::string::npos, TempDir::Read(empty.Path() + "Log.log").find("ERROR: file not found play.url"));
+}
+
+TEST(ProgramEntryTest, FixtureGameStartsInOrderAndExitsWithZero)
+{
+    GameFolder game;
+    game.Write("data/scripts/main.lua", R"(
+function StartApplication(app)
+    local f = io.open("globals.txt", "w")
+    f:write(tostring(_START_WITH_LOGO), " ", tostring(_START_WITH_LEVEL), " ", tostring(GetApplication() ~= nil))
+    f:close()
+    app:PerformExit()
+end
+function ApplicationWillExit(app)
+    local f = io.open("exit.txt", "w")
+    f:write("bye")
+    f:close()
+end
+)");
+    EXPECT_EQ(0, ExitCode(game.Run({ "-noLogo", "-loadLevel", "lvl2" })));
+    const std::string log = game.Log();
+    const size_t loading = log.find("INFO : Loading main.lua.");
+    const size_t starting = log.find("INFO : Starting kestin app.");
+    const size_t started = log.find("INFO : Kestin app started.");
+    ASSERT_NE(std::string::npos, loading) << log;
+    ASSERT_NE(std::string::npos, starting);
+    ASSERT_NE(std::string::npos, started);
+    EXPECT_LT(loading, starting);
+    EXPECT_LT(starting, started);
+    EXPECT_EQ("false lvl2 true", TempDir::Read(game.Path() + "globals.txt"));
+    EXPECT_EQ("bye", TempDir::Read(game.Path() + "exit.txt"));
+}
+
+TEST(ProgramEntryTest, WithoutSwitchesTheLogoIsOnAndNoLevelIsSet)
+{
+    GameFolder game;
+    game.Write("data/scripts/main.lua", R"(
+function StartApplication(app)
+    local f = io.open("globals.txt", "w")
+    f:write(tostring(_START_WITH_LOGO), " ", tostring(_START_WITH_LEVEL))
+    f:close()
+    app:PerformExit()
+end
+)");
+    EXPECT_EQ(0, ExitCode(game.Run({ "-loadLevel", "x" })));
+    EXPECT_EQ("true nil", TempDir::Read(game.Path() + "globals.txt"));
+}
+
+TEST(ProgramEntryTest, SyntaxErrorIsLoggedAndClosingTheWindowEndsTheRun)
+{
+    GameFolder game;
+    game.Write("data/scripts/main.lua", "function StartApplication(app\n");
+    pid_t pid = game.Start(game.Path() + "kestin", {});
+    // Wait until the engine is running, then close the window.
+    EXPECT_TRUE(WaitForLog(game, "Lua do file error:"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ::kill(pid, SIGTERM);
+    EXPECT_EQ(0, ExitCode(GameFolder::Wait(pid)));
+    const std::string log = game.Log();
+    EXPECT_NE(std::string::npos, log.find("Lua do file error:"));
+    EXPECT_EQ(std::string::npos, log.find("Starting kestin app."));
+}
+
+TEST(ProgramEntryTest, ApplicationScriptApiFromGetApplication)
+{
+    GameFolder game;
+    game.Write("data/scripts/broken.lua", "BEFORE_ERROR = 7\nerror('broken on purpose')\nAFTER_ERROR = 8\n");
+    game.Write("data/scripts/ok.lua", "OK_RAN = true\n");
+    game.Write("data/scripts/main.lua", R"(
+function StartApplication(app)
+    local a = GetApplication()
+    local lines = {}
+    local function put(key, value) lines[#lines + 1] = key .. "=" .. tostring(value) end
+    put("width", a:GetScreenWidth())
+    put("height", a:GetScreenHeight())
+    put("fullScreen", type(a:IsFullScreen()))
+    put("mouse", type(GetMousePosX()) .. " " .. type(GetMousePosY()))
+    put("documents", type(a:getSavePathToDocuments("notes.txt")))
+    put("desktopMissing", a:saveToDesktop("no/such/file.txt", true))
+    put("doFileMissing", DoFile("data/scripts/missing.lua"))
+    put("doFileError", DoFile("data/scripts/broken.lua"))
+    put("definedBefore", BEFORE_ERROR)
+    put("definedAfter", AFTER_ERROR)
+    put("doFileOk", DoFile("data/scripts/ok.lua"))
+    put("okRan", OK_RAN)
+    a:DropTextureCache()
+    put("noConstructor", pcall(function() return Application() end))
+    local f = io.open("api.txt", "w")
+    f:write(table.concat(lines, "\n"))
+    f:close()
+    a:PerformExit()
+end
+)");
+    EXPECT_EQ(0, ExitCode(game.Run()));
+    EXPECT_EQ("width=1024\n"
+              "height=768\n"
+              "fullScreen=boolean\n"
+              "mouse=number number\n"
+              "documents=string\n"
+              "desktopMissing=false\n"
+              "doFileMissing=false\n"
+              "doFileError=false\n"
+              "definedBefore=7\n"
+              "definedAfter=nil\n"
+              "doFileOk=true\n"
+              "okRan=true\n"
+              "noConstructor=false",
+        TempDir::Read(game.Path() + "api.txt"))
+        << game.Log();
+    EXPECT_NE(std::string::npos, game.Log().find("broken on purpose"));
+}
+
+TEST(ProgramEntryTest, CrashOfTheRunningGameLeavesAnArchiveInTheGameFolder)
+{
+    GameFolder game;
+    game.Write("memory.dmp0.zip", "taken");
+    game.Write("data/scripts/main.lua", "function StartApplication(app) end\n");
+    pid_t pid = game.Start(game.Path() + "kestin", {});
+    ASSERT_TRUE(WaitForLog(game, "Kestin app started."));
+    ::kill(pid, SIGSEGV);
+    int status = GameFolder::Wait(pid);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(SIGSEGV, WTERMSIG(status));
+    bool found = false;
+    const std::string logEntry = ReadZipEntry(game.Path() + "memory.dmp1.zip", "log.txt", &found);
+    ASSERT_TRUE(found);
+    EXPECT_NE(std::string::npos, logEntry.find("Kestin app started."));
+    EXPECT_EQ(0u, game.Log().find(logEntry));
+    EXPECT_NE(std::string::npos,
+        ReadZipEntry(game.Path() + "memory.dmp1.zip", "report.txt", &found)
+            .find("Kestin marovelles - Tessarine crashed\nReason: signal 11 (SIGSEGV)"));
+}
+
+TEST(ProgramEntryTest, ScreenSizeAndWaitForDebuggerFromTheCommandLine)
+{
+    GameFolder game;
+    game.Write(
+        "app.ini", std::string("[SYSTEM]\nTitle=") + mainTitle + "\nScreen_width=800\nScreen_height=600\nWindowed=1\n");
+    game.Write("data/scripts/main.lua", R"(
+function StartApplication(app)
+    local f = io.open("size.txt", "w")
+    f:write(app:GetScreenWidth(), " x ", app:GetScreenHeight())
+    f:close()
+    app:PerformExit()
+end
+)");
+    EXPECT_EQ(0, ExitCode(game.Run({ "-waitDebugger", "1" })));
+    EXPECT_EQ("800 x 600", TempDir::Read(game.Path() + "size.txt"));
+    const std::string err = TempDir::Read(game.Path() + "stderr.txt");
+    const size_t first = err.find("Waiting for debugger...\n");
+    ASSERT_NE(std::string::npos, first);
+    EXPECT_EQ(std::string::npos, err.find("Waiting for debugger...", first + 1));
+}
+
+} // namespace

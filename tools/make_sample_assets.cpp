@@ -1,0 +1,291 @@
+// Makes the binary assets of the sample game under <sample>/data: the three
+// preloaded fonts ("[ZEKFONT]" tables sharing one glyph picture), a few
+// textures and the "cursor_change" sound (Ogg Vorbis). Run through
+// make_sample_assets.sh.
+//
+//   make_sample_assets <sans.ttf> <serif.ttf> <sample folder>
+
+#define STB_TRUETYPE_IMPLEMENTATION
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <sndfile.h>
+#include <stb_image_write.h>
+#include <stb_truetype.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Image {
+    int width;
+    int height;
+    std::vector<uint8_t> rgba;
+
+    Image(int w, int h)
+        : width(w)
+        , height(h)
+        , rgba(static_cast<size_t>(w) * h * 4, 0)
+    {
+    }
+    void Set(int x, int y, uint32_t argb)
+    {
+        if (x < 0 || y < 0 || x >= width || y >= height)
+            return;
+        uint8_t* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
+        p[0] = (argb >> 16) & 0xFF;
+        p[1] = (argb >> 8) & 0xFF;
+        p[2] = argb & 0xFF;
+        p[3] = argb >> 24;
+    }
+    bool Save(const std::string& path) const
+    {
+        return stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4) != 0;
+    }
+};
+
+std::vector<unsigned char> ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<unsigned char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+struct FontSpec {
+    const char* file;
+    int pixelHeight;
+    uint32_t rgb;
+    bool serif;
+};
+
+// Shelf packing into the shared picture, left to right, row by row.
+struct Packer {
+    int x = 1;
+    int y = 1;
+    int rowHeight = 0;
+    int width;
+
+    explicit Packer(int w)
+        : width(w)
+    {
+    }
+    void Place(int w, int h, int* outX, int* outY)
+    {
+        if (x + w + 1 > width) {
+            x = 1;
+            y += rowHeight + 1;
+            rowHeight = 0;
+        }
+        *outX = x;
+        *outY = y;
+        x += w + 1;
+        rowHeight = std::max(rowHeight, h);
+    }
+};
+
+std::string CharLine(int code, int x, int y, int w, int h, int pre, int post)
+{
+    char head[32];
+    bool quoted = (code >= '0' && code <= '9') || (code >= 'A' && code <= 'Z') || (code >= 'a' && code <= 'z');
+    if (quoted)
+        std::snprintf(head, sizeof(head), "Char = \"%c\"", code);
+    else
+        std::snprintf(head, sizeof(head), "Char = %02X", code);
+    char line[128];
+    std::snprintf(line, sizeof(line), "%s, %d, %d, %d, %d, %d, %d\n", head, x, y, w, h, pre, post);
+    return line;
+}
+
+// Renders codes 32-126 of the font into the picture; returns the table.
+std::string RenderFont(
+    const stbtt_fontinfo& info, const FontSpec& spec, Image& picture, Packer& packer, const std::string& pictureName)
+{
+    const float scale = stbtt_ScaleForPixelHeight(&info, static_cast<float>(spec.pixelHeight));
+    int ascent, descent, gap;
+    stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
+    const int baseline = static_cast<int>(std::lround(ascent * scale));
+    const int lineHeight = static_cast<int>(std::lround((ascent - descent) * scale));
+
+    std::ostringstream table;
+    table << "[ZEKFONT]\n";
+    table << "Bitmap = " << pictureName << "\n";
+    for (int code = 32; code < 127; ++code) {
+        int advance, bearing;
+        stbtt_GetCodepointHMetrics(&info, code, &advance, &bearing);
+        int x0, y0, x1, y1;
+        stbtt_GetCodepointBitmapBox(&info, code, scale, scale, &x0, &y0, &x1, &y1);
+        int w = std::max(1, x1 - x0);
+        int cellX, cellY;
+        packer.Place(w, lineHeight, &cellX, &cellY);
+        if (x1 > x0 && y1 > y0) {
+            std::vector<unsigned char> coverage(static_cast<size_t>(x1 - x0) * (y1 - y0));
+            stbtt_MakeCodepointBitmap(&info, coverage.data(), x1 - x0, y1 - y0, x1 - x0, scale, scale, code);
+            for (int gy = 0; gy < y1 - y0; ++gy)
+                for (int gx = 0; gx < x1 - x0; ++gx) {
+                    const int py = cellY + baseline + y0 + gy;
+                    if (py < cellY || py >= cellY + lineHeight)
+                        continue;
+                    const uint8_t a = coverage[static_cast<size_t>(gy) * (x1 - x0) + gx];
+                    if (a)
+                        picture.Set(cellX + gx, py, (static_cast<uint32_t>(a) << 24) | spec.rgb);
+                }
+        }
+        const int advancePixels = static_cast<int>(std::lround(advance * scale));
+        const int pre = x0;
+        const int post = advancePixels - x0 - w;
+        table << CharLine(code, cellX, cellY, w, lineHeight, pre, post);
+    }
+    return table.str();
+}
+
+bool WriteText(const std::string& path, const std::string& text)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+    return static_cast<bool>(out);
+}
+
+uint32_t Mix(uint32_t a, uint32_t b, float t)
+{
+    auto channel = [&](int shift) {
+        float ca = static_cast<float>((a >> shift) & 0xFF);
+        float cb = static_cast<float>((b >> shift) & 0xFF);
+        return static_cast<uint32_t>(std::lround(ca + (cb - ca) * t)) << shift;
+    };
+    return channel(24) | channel(16) | channel(8) | channel(0);
+}
+
+// The room: a dusk sky over a wooden floor.
+Image MakeBackground()
+{
+    Image image(512, 384);
+    for (int y = 0; y < image.height; ++y) {
+        uint32_t colour
+            = y < 280 ? Mix(0xFF1A1F4A, 0xFF5A3E6E, y / 280.0f) : Mix(0xFF5C3B22, 0xFF2E1D10, (y - 280) / 104.0f);
+        for (int x = 0; x < image.width; ++x)
+            image.Set(x, y, (y >= 280 && x % 64 == 0) ? 0xFF24160C : colour);
+    }
+    return image;
+}
+
+// The clickable object: a lamp with a glowing shade.
+Image MakeLamp()
+{
+    Image image(96, 160);
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) {
+            const float dx = (x - 48) / 44.0f;
+            const float dy = (y - 40) / 36.0f;
+            const float r = dx * dx + dy * dy;
+            if (r < 1.0f)
+                image.Set(x, y, Mix(0xFFFFF2A0, 0xFFE0A030, r));
+            else if (x >= 44 && x < 52 && y >= 70 && y < 150)
+                image.Set(x, y, 0xFF3A2A1A);
+            else if (y >= 150 && x >= 24 && x < 72)
+                image.Set(x, y, 0xFF3A2A1A);
+        }
+    return image;
+}
+
+// The pointer: a white arrow with a black outline, hot spot at 0, 0.
+Image MakeCursor()
+{
+    Image image(32, 32);
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x <= y * 2 / 3 && x < 16; ++x) {
+            bool edge = x == 0 || x == y * 2 / 3 || y == 23;
+            image.Set(x, y, edge ? 0xFF000000 : 0xFFFFFFFF);
+        }
+    return image;
+}
+
+Image MakeButton()
+{
+    Image image(200, 48);
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) {
+            const bool border = x < 2 || y < 2 || x >= image.width - 2 || y >= image.height - 2;
+            image.Set(x, y, border ? 0xFFE8D8A0 : Mix(0xE0403060, 0xE0201838, y / 48.0f));
+        }
+    return image;
+}
+
+// A short rising chirp.
+bool MakeCursorSound(const std::string& path)
+{
+    const int rate = 22050;
+    const int frames = rate * 12 / 100;
+    std::vector<float> samples(frames);
+    double phase = 0.0;
+    for (int i = 0; i < frames; ++i) {
+        const double t = static_cast<double>(i) / frames;
+        const double frequency = 880.0 + 660.0 * t;
+        phase += 2.0 * M_PI * frequency / rate;
+        const double envelope = std::min(1.0, t * 20.0) * (1.0 - t);
+        samples[i] = static_cast<float>(0.5 * envelope * std::sin(phase));
+    }
+    SF_INFO info {};
+    info.samplerate = rate;
+    info.channels = 1;
+    info.format = SF_FORMAT_OGG | SF_FORMAT_VORBIS;
+    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+    if (!file)
+        return false;
+    const bool ok = sf_writef_float(file, samples.data(), frames) == frames;
+    return sf_close(file) == 0 && ok;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: %s <sans.ttf> <serif.ttf> <sample folder>\n", argv[0]);
+        return 2;
+    }
+    const std::vector<unsigned char> sans = ReadFile(argv[1]);
+    const std::vector<unsigned char> serif = ReadFile(argv[2]);
+    stbtt_fontinfo sansInfo, serifInfo;
+    if (sans.empty() || serif.empty() || !stbtt_InitFont(&sansInfo, sans.data(), 0)
+        || !stbtt_InitFont(&serifInfo, serif.data(), 0)) {
+        std::fprintf(stderr, "cannot read the fonts\n");
+        return 1;
+    }
+    const std::string data = std::string(argv[3]) + "/data/";
+
+    const FontSpec fonts[] = {
+        { "task_list_16", 16, 0xFFFFFF, false },
+        { "Georgia_30_yellow", 30, 0xFFD840, true },
+        { "Georgia_14_01", 14, 0xF0E8D8, true },
+    };
+    const std::string pictureName = "sample_fonts.png";
+    Image picture(512, 256);
+    Packer packer(picture.width);
+    bool ok = true;
+    for (const FontSpec& spec : fonts) {
+        packer.x = 1;
+        packer.y += packer.rowHeight + 2;
+        packer.rowHeight = 0;
+        std::string table = RenderFont(spec.serif ? serifInfo : sansInfo, spec, picture, packer, pictureName);
+        ok = WriteText(data + "fonts/" + spec.file + ".fnt", table) && ok;
+    }
+    if (packer.y + packer.rowHeight > picture.height) {
+        std::fprintf(stderr, "the glyphs do not fit the picture\n");
+        return 1;
+    }
+    ok = picture.Save(data + "fonts/" + pictureName) && ok;
+    ok = MakeBackground().Save(data + "textures/background.png") && ok;
+    ok = MakeLamp().Save(data + "textures/lamp.png") && ok;
+    ok = MakeCursor().Save(data + "textures/cursor.png") && ok;
+    ok = MakeButton().Save(data + "textures/button.png") && ok;
+    ok = MakeCursorSound(data + "sound/ui/cursor_change.ogg") && ok;
+    if (!ok) {
+        std::fprintf(stderr, "writing the assets failed\n");
+        return 1;
+    }
+    return 0;
+}
