@@ -61,7 +61,7 @@ public:
     ~Console() override;
 
     // Output lines kept after each print.
-    static const std::size_t MaxOutputLines = 25;
+    static constexpr std::size_t MaxOutputLines = 25;
 
 private:
     enum : uint32_t {
