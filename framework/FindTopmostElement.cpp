@@ -2,10 +2,29 @@
 
 #include "framework/CompositeObject.h"
 #include "framework/Element.h"
+#include "render/RenderClipper.h"
+
+#include <cmath>
 
 namespace wf {
 
-Element* FindTopmostElement(Object* root, const ElementPredicate& predicate)
+namespace {
+
+// Whether a clipping composite hides the point (truncated toward zero).
+bool ClippedAway(const CompositeObject* composite, const ph::Vec2* point)
+{
+    const auto* clipper = dynamic_cast<const pr::RenderClipper*>(composite);
+    if (!point || !clipper || !clipper->IsClipping())
+        return false;
+    const double x = std::trunc(point->x);
+    const double y = std::trunc(point->y);
+    const double left = clipper->GetClipX();
+    const double top = clipper->GetClipY();
+    // Not-a-number points are outside every rectangle.
+    return !(x >= left && x <= left + clipper->GetClipW() && y >= top && y <= top + clipper->GetClipH());
+}
+
+Element* Search(Object* root, const ph::Vec2* point, const ElementPredicate& predicate)
 {
     if (!root)
         return nullptr;
@@ -16,6 +35,8 @@ Element* FindTopmostElement(Object* root, const ElementPredicate& predicate)
         composite->Compact();
         composite->SortChildren();
     }
+    if (ClippedAway(composite, point))
+        return nullptr;
 
     // The count is taken afresh each step: a predicate may not change the
     // list, but a stale count must never index past it.
@@ -28,7 +49,7 @@ Element* FindTopmostElement(Object* root, const ElementPredicate& predicate)
             break;
         if (!child->IsVisible())
             continue;
-        if (Element* hit = FindTopmostElement(child, predicate))
+        if (Element* hit = Search(child, point, predicate))
             return hit;
     }
     if (Element* self = dynamic_cast<Element*>(composite)) {
@@ -39,10 +60,22 @@ Element* FindTopmostElement(Object* root, const ElementPredicate& predicate)
         Object* child = composite->GetChildAt(i);
         if (!child || !child->IsVisible())
             continue;
-        if (Element* hit = FindTopmostElement(child, predicate))
+        if (Element* hit = Search(child, point, predicate))
             return hit;
     }
     return nullptr;
+}
+
+} // namespace
+
+Element* FindTopmostElement(Object* root, const ph::Vec2& point, const ElementPredicate& predicate)
+{
+    return Search(root, &point, predicate);
+}
+
+Element* FindTopmostElement(Object* root, const ElementPredicate& predicate)
+{
+    return Search(root, nullptr, predicate);
 }
 
 } // namespace wf

@@ -132,6 +132,7 @@ void KestinApp::DisplayMessage(const ph::string& caption, const ph::string& text
 
 void KestinApp::UpdateInputTarget()
 {
+    // The top screen's turn comes with the main screen stack.
     wf::Application::UpdateInputTarget();
 }
 

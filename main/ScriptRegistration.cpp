@@ -2,10 +2,16 @@
 
 #include "framework/script/ApplicationScript.h"
 #include "framework/script/AudioScript.h"
+#include "framework/script/ConsoleScript.h"
 #include "framework/script/LogScript.h"
 #include "framework/script/ObjectScript.h"
+#include "framework/script/ParticleScript.h"
+#include "framework/script/RendererScript.h"
+#include "framework/script/SceneObjectScript.h"
 #include "framework/script/StringTableScript.h"
 #include "framework/script/TimerScript.h"
+#include "game/EventScript.h"
+#include "game/ScriptUtilities.h"
 
 // The order is fixed: bases before derived classes, the console before the
 // application. Modules that do not exist yet keep their place in comments.
@@ -13,16 +19,24 @@ void RegisterScriptModules(lua_State* L)
 {
     wf::RegisterLogFunctions(L);
     wf::RegisterObject(L);
-    // RegisterCompositeObject, RegisterElement, RegisterAnimation, RegisterGUIElement,
-    // RegisterSpriteElement, RegisterParticleSystem,
-    // RegisterConsole (needs RegisterElement before it: luabind aborts on an unregistered base)
+    wf::RegisterCompositeObject(L);
+    wf::RegisterElement(L);
+    wf::RegisterAnimation(L);
+    // RegisterGUIElement
+    wf::RegisterSpriteElement(L);
+    wf::RegisterParticleSystem(L);
+    wf::RegisterConsole(L);
     wf::RegisterApplication(L);
     // RegisterCursor
     wf::RegisterTimer(L);
-    // RegisterMovieElement, RegisterAnimator, RegisterRenderClipper, RegisterCompositionElement,
-    // RegisterCompositionSequence, RegisterKestinApp, RegisterTransformLinker, RegisterScriptUtilities
+    // RegisterMovieElement, RegisterAnimator
+    wf::RegisterRenderClipper(L);
+    // RegisterCompositionElement, RegisterCompositionSequence, RegisterKestinApp, RegisterTransformLinker
+    RegisterScriptUtilities(L);
     wf::RegisterDebugLog(L);
-    // RegisterRandomAnimationHelper, RegisterEventDispatcher, RegisterEvent,
+    // RegisterRandomAnimationHelper
+    RegisterEventDispatcher(L);
+    RegisterEvent(L);
     // RegisterScreenStack, RegisterScreen, RegisterGameScreen, RegisterGameObject, RegisterPortal,
     // RegisterTask, RegisterKestinGUIElement, RegisterSimplePanel, RegisterSimpleLabel,
     // RegisterSimpleButton, RegisterGUIEffect, RegisterPulsatingEffect, RegisterFadeEffect

@@ -7,7 +7,21 @@
 
 #include <luabind/luabind.hpp>
 
+#include <cstdio>
+
 namespace wf {
+
+namespace {
+
+// "Object " and the address as "%p" prints it, whatever the class.
+ph::string ObjectToString(const Object* object)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "Object %p", static_cast<const void*>(object));
+    return text;
+}
+
+} // namespace
 
 void RegisterObject(lua_State* L)
 {
@@ -34,7 +48,8 @@ void RegisterObject(lua_State* L)
             .property("paused", &Object::IsPaused, &Object::SetPaused)
             .def("AttachTo", &Object::AttachTo)
             .def("Detach", &Object::Detach)
-            .def("Parent", &Object::Parent)];
+            .def("Parent", &Object::Parent)
+            .def("__tostring", &ObjectToString)];
 }
 
 } // namespace wf

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace {
 
 class CoreGLTest : public ::testing::Test {
@@ -16,6 +18,9 @@ protected:
     {
         // One GL window lives as long as the process, so the GL driver stays
         // loaded and its own allocations stay attributable at exit.
+        // Mesa's shader-cache writer thread racing the leak checker at exit
+        // crashes the checker; the cache is of no use to a test anyway.
+        setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
         static void* keepDriverLoaded = platform::GLGraphicsDevice::CreateHiddenWindow(1, 1);
         (void)keepDriverLoaded;
         ZEK_SetGraphicsBackend(nullptr);

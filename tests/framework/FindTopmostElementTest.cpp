@@ -2,6 +2,7 @@
 #include "base/AutoreleasePool.h"
 #include "base/Pointer.h"
 #include "framework/Element.h"
+#include "render/RenderClipper.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,11 @@ struct Box : Element {
     float x0, y0, x1, y1;
 };
 
+// A box that clips its subtree, as controls and composition sequences do.
+struct ClipBox : Box, pr::RenderClipper {
+    using Box::Box;
+};
+
 // The application's predicate: not ignoring the mouse, and hit.
 wf::ElementPredicate At(float x, float y)
 {
@@ -47,6 +53,18 @@ Box* AddBox(wf::Object* parent, const std::string& name, int z, float x = 0, flo
     return b;
 }
 
+// A clipping box at (0, 0, 100, 100) clipped to (10, 10, 20, 20) over a
+// child that covers it all.
+void AddClipped(wf::Object* root, bool clipping)
+{
+    ClipBox* clip = new ClipBox("clip", 0, 0, 100, 100);
+    if (clipping)
+        clip->SetClippingRect(10, 10, 20, 20);
+    root->Add(clip);
+    clip->Release();
+    AddBox(clip, "child", 0);
+}
+
 struct HitCase {
     const char* name;
     std::function<void(wf::CompositeObject* root)> build;
@@ -58,6 +76,15 @@ TEST(FindTopmostElementTest, HitTable)
 {
     ph::AutoreleasePool pool;
     const std::vector<HitCase> cases = {
+        { "clip edge: the far edge belongs to the region", [](wf::CompositeObject* r) { AddClipped(r, true); }, 30, 30,
+            "child" },
+        { "clip edge: truncated onto the far edge", [](wf::CompositeObject* r) { AddClipped(r, true); }, 30.9f, 20,
+            "child" },
+        { "clip edge: past the far edge", [](wf::CompositeObject* r) { AddClipped(r, true); }, 31, 20, "none" },
+        { "clip edge: truncated off the near edge", [](wf::CompositeObject* r) { AddClipped(r, true); }, 9.5f, 20,
+            "none" },
+        { "clip edge: on the near edge", [](wf::CompositeObject* r) { AddClipped(r, true); }, 10, 10, "child" },
+        { "clipping off hides nothing", [](wf::CompositeObject* r) { AddClipped(r, false); }, 50, 50, "child" },
         { "higher z wins, whatever the insertion order",
             [](wf::CompositeObject* root) {
                 AddBox(root, "high", 2);
@@ -154,7 +181,7 @@ TEST(FindTopmostElementTest, HitTable)
         SCOPED_TRACE(c.name);
         ph::Pointer<wf::CompositeObject> root = ph::AdoptPointer(new wf::CompositeObject);
         c.build(root);
-        EXPECT_EQ(NameOf(wf::FindTopmostElement(root, At(c.x, c.y))), c.expected);
+        EXPECT_EQ(NameOf(wf::FindTopmostElement(root, ph::Vec2(c.x, c.y), At(c.x, c.y))), c.expected);
     }
 }
 

@@ -45,7 +45,7 @@ public:
             if (::chdir(dir.Path().c_str()) != 0)
                 ::_exit(120);
             ::setenv("XDG_DATA_HOME", (dir.Path() + "home").c_str(), 1);
-            ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+            ::setenv("SDL_VIDEODRIVER", videoDriver.c_str(), 1);
             ::setenv("SDL_AUDIODRIVER", "dummy", 1);
             // The debugger channel and message-box fallback, kept for the test.
             int err = ::open((dir.Path() + "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -80,6 +80,9 @@ public:
     }
 
     int Run(const std::vector<std::string>& arguments = {}) const { return Wait(Start(Path() + "kestin", arguments)); }
+
+    // The SDL video driver the game is started with.
+    std::string videoDriver = "offscreen";
 
 private:
     TempDir dir;
@@ -288,6 +291,17 @@ end
     const size_t first = err.find("Waiting for debugger...\n");
     ASSERT_NE(std::string::npos, first);
     EXPECT_EQ(std::string::npos, err.find("Waiting for debugger...", first + 1));
+}
+
+TEST(ProgramEntryTest, NoWindowEndsWithOneAndAnErrorLine)
+{
+    GameFolder game;
+    game.Write("data/scripts/main.lua", "function StartApplication(app) app:PerformExit() end\n");
+    game.videoDriver = "no-such-driver";
+    EXPECT_EQ(1, ExitCode(game.Run()));
+    const std::string log = game.Log();
+    EXPECT_NE(std::string::npos, log.find("ERROR: the game could not start")) << log;
+    EXPECT_EQ(std::string::npos, log.find("Loading main.lua."));
 }
 
 } // namespace

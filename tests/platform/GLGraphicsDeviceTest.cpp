@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <cstring>
 #include <memory>
 
@@ -22,6 +24,9 @@ protected:
     {
         // One GL window lives as long as the process, so the GL driver stays
         // loaded and its own allocations stay attributable at exit.
+        // Mesa's shader-cache writer thread racing the leak checker at exit
+        // crashes the checker; the cache is of no use to a test anyway.
+        setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
         static void* keepDriverLoaded = GLGraphicsDevice::CreateHiddenWindow(1, 1);
         (void)keepDriverLoaded;
         window = GLGraphicsDevice::CreateHiddenWindow(kSize, kSize);

@@ -14,7 +14,7 @@
 #include "framework/script/ApplicationScript.h"
 #include "framework/script/ConsoleScript.h"
 #include "framework/script/ObjectScript.h"
-#include "framework/script/ScriptHolder.h"
+#include "framework/script/SceneObjectScript.h"
 #include "platform/MessageQueue.h"
 #include "platform/Messages.h"
 #include "platform/Window.h"
@@ -27,13 +27,12 @@ namespace {
 using wf::Console;
 using wf::InputEvent;
 
-// The Lua bases the console names, as the scene registration makes them.
+// The Lua bases the console names, in the program's order.
 void RegisterConsoleBases(lua_State* L)
 {
-    using namespace luabind;
     wf::RegisterObject(L);
-    module(L)[class_<wf::CompositeObject, bases<wf::Object>, wf::ScriptHolder<wf::CompositeObject>>("CompositeObject"),
-        class_<wf::Element, bases<wf::CompositeObject>, wf::ScriptHolder<wf::Element>>("Element")];
+    wf::RegisterCompositeObject(L);
+    wf::RegisterElement(L);
 }
 
 class ConsoleScriptTest : public ::testing::Test {

@@ -1,0 +1,18 @@
+#pragma once
+
+struct lua_State;
+
+// The scene classes after "Object" (RegisterObject), in this order, each
+// before the classes that name it as a base.
+namespace wf {
+
+// "CompositeObject".
+void RegisterCompositeObject(lua_State* L);
+// "Element".
+void RegisterElement(lua_State* L);
+// "SpriteElement" and CreateSprite.
+void RegisterSpriteElement(lua_State* L);
+// RegisterCompositionElement and RegisterCompositionSequence come here, in
+// that order, with the composition classes.
+
+} // namespace wf
