@@ -241,7 +241,9 @@ void Console::Render()
     font->SetColor(0xFF00CC00);
     const float x = GetX() + 10, y = GetY() + 200;
     int n = 1;
-    for (const ph::string& line : outputLines) {
+    // A log line written while drawing must not change the list being walked.
+    const std::deque<ph::string> lines = outputLines;
+    for (const ph::string& line : lines) {
         font->DrawFormat(x, y - height * 0.5f * static_cast<float>(n), 0, "%s", line.c_str());
         ++n;
     }
