@@ -9,6 +9,7 @@
 #include "framework/Console.h"
 #include "framework/InputEvent.h"
 #include "platform/Clipboard.h"
+#include "platform/GLGraphicsDevice.h"
 #include "platform/Window.h"
 #include "support/LogCapture.h"
 
@@ -241,6 +242,27 @@ TEST_F(ConsoleApplicationTest, VisibleConsoleTakesTheKeys)
     console->Hide();
     app.UpdateInputTarget();
     EXPECT_EQ(app.GetKeyResponder(), static_cast<wf::Responder*>(&app));
+}
+
+TEST_F(ConsoleApplicationTest, InitiateAddsTheConsoleToTheTree)
+{
+    // The GL context attributes come from the device's own window helper.
+    static void* attributes = platform::GLGraphicsDevice::CreateHiddenWindow(1, 1);
+    ASSERT_NE(attributes, nullptr);
+    ph::logVerbosity = 2;
+    temp.Write("cwd/app.ini", "[SYSTEM]\nWindowed=1\n");
+    RecordingApplication app;
+    app.SetSaveFolder("Brellmak", "Test Game");
+    app.SetRequestedSize(640, 480);
+    ASSERT_TRUE(app.Initiate());
+    Console* console = Console::GetMainConsole();
+    EXPECT_EQ(console->Parent(), &app);
+    EXPECT_EQ(app.GetChildByName("MainConsole", false), console);
+    EXPECT_EQ(console->GetNextResponder(), static_cast<wf::Responder*>(&app));
+    // Hidden after start-up: the keys start at the application.
+    EXPECT_EQ(app.GetKeyResponder(), static_cast<wf::Responder*>(&app));
+    // The start-up's own log lines are already in the console.
+    EXPECT_EQ(console->GetOutputLines().front(), "Engine initialization complete.");
 }
 
 } // namespace
