@@ -6,6 +6,7 @@
 #include "enginecore/ZEK_Impl.h"
 #include "framework/AudioManager.h"
 #include "framework/BuiltInTexts.h"
+#include "framework/Console.h"
 #include "framework/Cursor.h"
 #include "framework/Element.h"
 #include "framework/ScriptVM.h"
@@ -162,8 +163,9 @@ bool Application::Initiate()
 
 void Application::AttachConsole()
 {
-    // The developer console joins the tree here (its own issue): add it as a
-    // child and link its responder to this application's.
+    Console* console = Console::GetMainConsole();
+    Add(console);
+    console->SetNextResponder(this);
 }
 
 void Application::Run()
@@ -199,8 +201,13 @@ void Application::EmptyHook()
 
 void Application::UpdateInputTarget()
 {
-    // Without the console every key starts at the application.
-    keyResponder = this;
+    Console* console = Console::GetMainConsole();
+    if (console->IsVisible()) {
+        keyResponder = console;
+        console->SetNextResponder(this);
+    } else {
+        keyResponder = this;
+    }
 }
 
 void Application::DisplayMessage(const ph::string& caption, const ph::string& text)

@@ -2,10 +2,13 @@
 
 #include "framework/script/ApplicationScript.h"
 #include "framework/script/AudioScript.h"
+#include "framework/script/ConsoleScript.h"
+#include "framework/script/LogScript.h"
 #include "framework/script/ObjectScript.h"
 #include "framework/script/ParticleScript.h"
 #include "framework/script/RendererScript.h"
 #include "framework/script/SceneObjectScript.h"
+#include "framework/script/StringTableScript.h"
 #include "framework/script/TimerScript.h"
 #include "game/EventScript.h"
 #include "game/ScriptUtilities.h"
@@ -14,7 +17,7 @@
 // application. Modules that do not exist yet keep their place in comments.
 void RegisterScriptModules(lua_State* L)
 {
-    // RegisterLogFunctions
+    wf::RegisterLogFunctions(L);
     wf::RegisterObject(L);
     wf::RegisterCompositeObject(L);
     wf::RegisterElement(L);
@@ -22,7 +25,7 @@ void RegisterScriptModules(lua_State* L)
     // RegisterGUIElement
     wf::RegisterSpriteElement(L);
     wf::RegisterParticleSystem(L);
-    // RegisterConsole
+    wf::RegisterConsole(L);
     wf::RegisterApplication(L);
     // RegisterCursor
     wf::RegisterTimer(L);
@@ -30,7 +33,8 @@ void RegisterScriptModules(lua_State* L)
     wf::RegisterRenderClipper(L);
     // RegisterCompositionElement, RegisterCompositionSequence, RegisterKestinApp, RegisterTransformLinker
     RegisterScriptUtilities(L);
-    // RegisterDebugLog, RegisterRandomAnimationHelper
+    wf::RegisterDebugLog(L);
+    // RegisterRandomAnimationHelper
     RegisterEventDispatcher(L);
     RegisterEvent(L);
     // RegisterScreenStack, RegisterScreen, RegisterGameScreen, RegisterGameObject, RegisterPortal,
@@ -40,5 +44,6 @@ void RegisterScriptModules(lua_State* L)
     wf::RegisterSoundElement(L);
     wf::RegisterVoiceElement(L);
     // RegisterGUIControl, RegisterProgressBar, RegisterSlider, RegisterTextField, RegisterListView,
-    // RegisterButton, RegisterStringTables
+    // RegisterButton
+    wf::RegisterStringTables(L);
 }
