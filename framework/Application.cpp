@@ -5,11 +5,11 @@
 #include "base/Log.h"
 #include "enginecore/ZEK_Impl.h"
 #include "framework/AudioManager.h"
-#include "framework/BuiltInTexts.h"
 #include "framework/Console.h"
 #include "framework/Cursor.h"
 #include "framework/Element.h"
 #include "framework/ScriptVM.h"
+#include "framework/StringTableRegistry.h"
 #include "platform/Cursor.h"
 #include "platform/DesktopServices.h"
 #include "platform/MessageBox.h"
@@ -146,7 +146,8 @@ bool Application::Initiate()
         PH_LOG(2, "Audio device initialization successful.");
     } else {
         PH_LOG(0, "Audio device initialization failed.");
-        ShowSystemMessage(LocalizedText("WARNING"), LocalizedText("NO_SOUND_CARD"));
+        ShowSystemMessage(StringTableRegistry::Instance().GetLocalizedString("WARNING"),
+            StringTableRegistry::Instance().GetLocalizedString("NO_SOUND_CARD"));
     }
     engine->System_SetFlag(Flag_HideCursor, cursorDisplayMode == CursorDrawn);
     engine->Rng_SetSeed(0);

@@ -7,7 +7,7 @@
 #include "base/Log.h"
 #include "enginecore/ZEK_Graphics.h"
 #include "enginecore/ZEK_Impl.h"
-#include "framework/BuiltInTexts.h"
+#include "framework/StringTableRegistry.h"
 #include "framework/Cursor.h"
 #include "framework/Element.h"
 #include "platform/FakeGraphicsDevice.h"
@@ -194,7 +194,7 @@ TEST_F(ApplicationLifeTest, ForcedFullScreenRefusesWindowed)
         EXPECT_TRUE(log.Has("INFO: Switch fullscreen mode complete 1"));
         EXPECT_FALSE(ZEK_Impl::Instance()->ToggleWindowed());
         EXPECT_TRUE(app.IsFullScreen());
-        const std::string refused = "Warning!|" + wf::LocalizedText("CANNOT_SWITCH_WINDOWED");
+        const std::string refused = "Warning!|" + StringTableRegistry::Instance().GetLocalizedString("CANNOT_SWITCH_WINDOWED");
         EXPECT_EQ(app.messages, (std::vector<std::string> { refused, refused }));
 
         // The forcing box shows once per run, even when the mode is lost again.

@@ -32,13 +32,10 @@ local function Show(text)
     end
 end
 
--- Timers run only while they sit in the tree; the console is an element the
--- engine keeps in it from start-up. False when there is no place for it.
+-- Timers run only while they sit in an updated part of the tree (the
+-- console is paused while hidden, so it is no place for them). False when
+-- there is no place for it.
 local function Attach(object)
-    if Console then
-        object:AttachTo(Console)
-        return true
-    end
     return false
 end
 
