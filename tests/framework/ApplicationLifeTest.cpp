@@ -172,7 +172,8 @@ TEST_F(ApplicationLifeTest, ForcedFullScreenRefusesWindowed)
 {
     testing_support::LogCapture log;
     ph::logVerbosity = 2;
-    platform::FakeGraphicsDevice fake;
+    // The string tables keep the core, and so this device, until exit.
+    static platform::FakeGraphicsDevice fake;
     fake.modes = { { 1024, 768, platform::PixelFormat::X8R8G8B8 } };
     ZEK_SetGraphicsBackend(&fake);
     temp.Write("cwd/app.ini", "[SYSTEM]\nWindowed=1\n");
