@@ -1,9 +1,17 @@
 #include "main/ScriptRegistration.h"
 
+#include "framework/script/AnimatorScript.h"
 #include "framework/script/ApplicationScript.h"
 #include "framework/script/AudioScript.h"
 #include "framework/script/ObjectScript.h"
+#include "framework/script/RendererScript.h"
+#include "framework/script/SceneObjectScript.h"
 #include "framework/script/TimerScript.h"
+#include "game/EventScript.h"
+#include "game/GameScriptModule.h"
+#include "game/ScreenScript.h"
+#include "game/ScreenStackScript.h"
+#include "game/ScriptUtilities.h"
 
 // The order is fixed: bases before derived classes, the console before the
 // application. Modules that do not exist yet keep their place in comments.
@@ -11,15 +19,28 @@ void RegisterScriptModules(lua_State* L)
 {
     // RegisterLogFunctions
     wf::RegisterObject(L);
-    // RegisterCompositeObject, RegisterElement, RegisterAnimation, RegisterGUIElement,
-    // RegisterSpriteElement, RegisterParticleSystem, RegisterConsole
+    wf::RegisterCompositeObject(L);
+    wf::RegisterElement(L);
+    wf::RegisterAnimation(L);
+    // RegisterGUIElement
+    wf::RegisterSpriteElement(L);
+    // RegisterParticleSystem, RegisterConsole
     wf::RegisterApplication(L);
     // RegisterCursor
     wf::RegisterTimer(L);
-    // RegisterMovieElement, RegisterAnimator, RegisterRenderClipper, RegisterCompositionElement,
-    // RegisterCompositionSequence, RegisterKestinApp, RegisterTransformLinker, RegisterScriptUtilities,
-    // RegisterDebugLog, RegisterRandomAnimationHelper, RegisterEventDispatcher, RegisterEvent,
-    // RegisterScreenStack, RegisterScreen, RegisterGameScreen, RegisterGameObject, RegisterPortal,
+    // RegisterMovieElement
+    wf::RegisterAnimator(L);
+    wf::RegisterRenderClipper(L);
+    // RegisterCompositionElement, RegisterCompositionSequence
+    RegisterKestinApp(L);
+    // RegisterTransformLinker
+    RegisterScriptUtilities(L);
+    // RegisterDebugLog, RegisterRandomAnimationHelper
+    RegisterEventDispatcher(L);
+    RegisterEvent(L);
+    RegisterScreenStack(L);
+    RegisterScreen(L);
+    // RegisterGameScreen, RegisterGameObject, RegisterPortal,
     // RegisterTask, RegisterKestinGUIElement, RegisterSimplePanel, RegisterSimpleLabel,
     // RegisterSimpleButton, RegisterGUIEffect, RegisterPulsatingEffect, RegisterFadeEffect
     wf::RegisterAudioManager(L);
