@@ -156,7 +156,7 @@ TEST_F(GameScriptModuleTest, UtilitiesAndStringLists)
     EXPECT_EQ("z", Text("t_list:get(1)"));
     EXPECT_EQ("", Text("t_list:get(2) .. t_list:get(-5)"));
     EXPECT_TRUE(Bool("IsThisElement(CreateSprite())"));
-    EXPECT_TRUE(Bool("IsThisElement(Screen('s'))"));
+    EXPECT_TRUE(Bool("(function() local s = Screen('s') s:Autorelease() return IsThisElement(s) end)()"));
     EXPECT_FALSE(Bool("IsThisElement(nil) or IsThisElement(3) or IsThisElement('e') or IsThisElement({})"));
     EXPECT_FALSE(Bool("IsThisElement(vector_string())"));
     EXPECT_TRUE(Bool("GetKestin() == nil")) << "the application is no KestinApp";
