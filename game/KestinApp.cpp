@@ -10,6 +10,8 @@
 #include "game/CrashReporting.h"
 #include "game/KestinAppLinks.h"
 #include "game/KestinAppScriptGlobals.h"
+#include "game/Screen.h"
+#include "game/ScreenStack.h"
 #include "render/Font.h"
 #include "render/ResourceCache.h"
 
@@ -52,6 +54,7 @@ KestinApp::KestinApp()
     }
 
     kestinFlags &= ~ScriptsStartedFlag;
+    mainScreenStack = ph::AdoptPointer(new ScreenStack(this));
 
     wf::AudioManager* audio = wf::AudioManager::GetInstance();
     audio->SetMusicVolume(0.5f);
@@ -66,6 +69,8 @@ KestinApp::~KestinApp()
 {
     {
         ph::AutoreleasePool pool;
+        // Every screen leaves and goes before the application does.
+        mainScreenStack.Reset();
         if (ScriptsStarted())
             CallScriptFunction("ApplicationWillExit", this);
     }
@@ -132,8 +137,13 @@ void KestinApp::DisplayMessage(const ph::string& caption, const ph::string& text
 
 void KestinApp::UpdateInputTarget()
 {
-    // The top screen's turn comes with the main screen stack.
-    wf::Application::UpdateInputTarget();
+    Screen* top = mainScreenStack ? mainScreenStack->Top() : nullptr;
+    if (!top) {
+        wf::Application::UpdateInputTarget();
+        return;
+    }
+    top->SetNextResponder(this);
+    SetKeyResponder(top);
 }
 
 void KestinApp::OnFullScreenChanged()

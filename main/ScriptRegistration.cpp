@@ -1,5 +1,6 @@
 #include "main/ScriptRegistration.h"
 
+#include "framework/script/AnimatorScript.h"
 #include "framework/script/ApplicationScript.h"
 #include "framework/script/AudioScript.h"
 #include "framework/script/ConsoleScript.h"
@@ -11,6 +12,9 @@
 #include "framework/script/StringTableScript.h"
 #include "framework/script/TimerScript.h"
 #include "game/EventScript.h"
+#include "game/GameScriptModule.h"
+#include "game/ScreenScript.h"
+#include "game/ScreenStackScript.h"
 #include "game/ScriptUtilities.h"
 
 // The order is fixed: bases before derived classes, the console before the
@@ -29,15 +33,20 @@ void RegisterScriptModules(lua_State* L)
     wf::RegisterApplication(L);
     // RegisterCursor
     wf::RegisterTimer(L);
-    // RegisterMovieElement, RegisterAnimator
+    // RegisterMovieElement
+    wf::RegisterAnimator(L);
     wf::RegisterRenderClipper(L);
-    // RegisterCompositionElement, RegisterCompositionSequence, RegisterKestinApp, RegisterTransformLinker
+    // RegisterCompositionElement, RegisterCompositionSequence
+    RegisterKestinApp(L);
+    // RegisterTransformLinker
     RegisterScriptUtilities(L);
     wf::RegisterDebugLog(L);
     // RegisterRandomAnimationHelper
     RegisterEventDispatcher(L);
     RegisterEvent(L);
-    // RegisterScreenStack, RegisterScreen, RegisterGameScreen, RegisterGameObject, RegisterPortal,
+    RegisterScreenStack(L);
+    RegisterScreen(L);
+    // RegisterGameScreen, RegisterGameObject, RegisterPortal,
     // RegisterTask, RegisterKestinGUIElement, RegisterSimplePanel, RegisterSimpleLabel,
     // RegisterSimpleButton, RegisterGUIEffect, RegisterPulsatingEffect, RegisterFadeEffect
     wf::RegisterAudioManager(L);

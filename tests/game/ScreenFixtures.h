@@ -1,0 +1,94 @@
+#pragma once
+
+#include "framework/Application.h"
+#include "framework/ScriptVM.h"
+#include "framework/script/ObjectScript.h"
+#include "framework/script/RendererScript.h"
+#include "framework/script/SceneObjectScript.h"
+#include "game/Screen.h"
+#include "game/ScreenScript.h"
+#include "game/ScreenStack.h"
+#include "game/ScreenStackScript.h"
+
+#include <luabind/luabind.hpp>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace screen_fixtures {
+
+// An application that gives the keyboard to the top of its stack, as the
+// game's does, and counts the updates.
+class StackApplication : public wf::Application {
+public:
+    void UpdateInputTarget() override
+    {
+        ++inputTargetUpdates;
+        Screen* top = stack ? stack->Top() : nullptr;
+        SetKeyResponder(top ? static_cast<wf::Responder*>(top) : this);
+    }
+    void DisplayMessage(const ph::string&, const ph::string&) override { }
+
+    ScreenStack* stack = nullptr;
+    int inputTargetUpdates = 0;
+};
+
+// A native screen that records its hooks in a shared journal.
+class RecordingScreen : public Screen {
+public:
+    RecordingScreen(const ph::string& name, std::vector<std::string>& journal)
+        : Screen(name)
+        , journal(journal)
+    {
+    }
+    bool Load() override
+    {
+        journal.push_back("load " + GetName());
+        return loadResult;
+    }
+    bool Enter() override
+    {
+        journal.push_back("enter " + GetName());
+        return true;
+    }
+    bool Leave() override
+    {
+        journal.push_back("leave " + GetName());
+        if (onLeave)
+            onLeave();
+        return true;
+    }
+    bool Update(float dt) override
+    {
+        ++updates;
+        return Screen::Update(dt);
+    }
+
+    std::vector<std::string>& journal;
+    bool loadResult = true;
+    int updates = 0;
+    std::function<void()> onLeave;
+};
+
+// Registers the classes a screen script needs, once per Lua state.
+inline void RegisterScreenClasses(lua_State* L)
+{
+    luabind::object globals = luabind::globals(L);
+    if (!globals["Object"])
+        wf::RegisterObject(L);
+    if (!globals["CompositeObject"])
+        wf::RegisterCompositeObject(L);
+    if (!globals["Element"])
+        wf::RegisterElement(L);
+    if (!globals["SpriteElement"])
+        wf::RegisterSpriteElement(L);
+    if (!globals["Animation"])
+        wf::RegisterAnimation(L);
+    if (!globals["ScreenStack"])
+        RegisterScreenStack(L);
+    if (!globals["BaseScreen"])
+        RegisterScreen(L);
+}
+
+} // namespace screen_fixtures
