@@ -5,10 +5,11 @@
 #include "base/Log.h"
 #include "enginecore/ZEK_Impl.h"
 #include "framework/AudioManager.h"
-#include "framework/BuiltInTexts.h"
+#include "framework/Console.h"
 #include "framework/Cursor.h"
 #include "framework/Element.h"
 #include "framework/ScriptVM.h"
+#include "framework/StringTableRegistry.h"
 #include "platform/Cursor.h"
 #include "platform/DesktopServices.h"
 #include "platform/MessageBox.h"
@@ -145,7 +146,8 @@ bool Application::Initiate()
         PH_LOG(2, "Audio device initialization successful.");
     } else {
         PH_LOG(0, "Audio device initialization failed.");
-        ShowSystemMessage(LocalizedText("WARNING"), LocalizedText("NO_SOUND_CARD"));
+        ShowSystemMessage(StringTableRegistry::Instance().GetLocalizedString("WARNING"),
+            StringTableRegistry::Instance().GetLocalizedString("NO_SOUND_CARD"));
     }
     engine->System_SetFlag(Flag_HideCursor, cursorDisplayMode == CursorDrawn);
     engine->Rng_SetSeed(0);
@@ -162,8 +164,9 @@ bool Application::Initiate()
 
 void Application::AttachConsole()
 {
-    // The developer console joins the tree here (its own issue): add it as a
-    // child and link its responder to this application's.
+    Console* console = Console::GetMainConsole();
+    Add(console);
+    console->SetNextResponder(this);
 }
 
 void Application::Run()
@@ -199,8 +202,13 @@ void Application::EmptyHook()
 
 void Application::UpdateInputTarget()
 {
-    // Without the console every key starts at the application.
-    keyResponder = this;
+    Console* console = Console::GetMainConsole();
+    if (console->IsVisible()) {
+        keyResponder = console;
+        console->SetNextResponder(this);
+    } else {
+        keyResponder = this;
+    }
 }
 
 void Application::DisplayMessage(const ph::string& caption, const ph::string& text)

@@ -2,7 +2,7 @@
 #include "base/Log.h"
 #include "enginecore/ZEK_Impl.h"
 #include "framework/Application.h"
-#include "framework/BuiltInTexts.h"
+#include "framework/StringTableRegistry.h"
 
 namespace wf {
 
@@ -15,7 +15,8 @@ bool Application::CanToggleFullScreen()
 {
     ph::AutoreleasePool pool;
     if (IsFullScreen() && IsFullScreenForced()) {
-        DisplayMessage(LocalizedText("WARNING"), LocalizedText("CANNOT_SWITCH_WINDOWED"));
+        DisplayMessage(StringTableRegistry::Instance().GetLocalizedString("WARNING"),
+            StringTableRegistry::Instance().GetLocalizedString("CANNOT_SWITCH_WINDOWED"));
         return false;
     }
     return true;
@@ -34,7 +35,8 @@ void Application::SetFullScreen(bool on)
     PH_LOG(2, "Trying switch fullscreen mode " << (on ? 1 : 0));
     if (!on && IsFullScreenForced()) {
         PH_LOG(2, "Cannot switch to windowed.");
-        DisplayMessage(LocalizedText("WARNING"), LocalizedText("CANNOT_SWITCH_WINDOWED"));
+        DisplayMessage(StringTableRegistry::Instance().GetLocalizedString("WARNING"),
+            StringTableRegistry::Instance().GetLocalizedString("CANNOT_SWITCH_WINDOWED"));
     } else {
         core->System_SetFlag(Flag_Windowed, !on);
         // The core may not reach the mode; what is stored is what it reached.
@@ -61,7 +63,8 @@ void Application::CheckForcedFullScreen()
     static bool shown = false;
     if (!shown) {
         shown = true;
-        ShowSystemMessage(LocalizedText("WARNING"), LocalizedText("FORCING_FULLSCREEN"));
+        ShowSystemMessage(StringTableRegistry::Instance().GetLocalizedString("WARNING"),
+            StringTableRegistry::Instance().GetLocalizedString("FORCING_FULLSCREEN"));
     }
     SetFullScreen(true);
     stateFlags &= ~ForcingFullScreenFlag;

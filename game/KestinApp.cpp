@@ -4,12 +4,16 @@
 #include "base/Log.h"
 #include "enginecore/ZEK.h"
 #include "framework/AudioManager.h"
+#include "framework/Console.h"
 #include "framework/Cursor.h"
 #include "framework/ScriptVM.h"
+#include "framework/script/ScriptAdopt.h"
 #include "framework/script/ScriptCall.h"
 #include "game/CrashReporting.h"
 #include "game/KestinAppLinks.h"
 #include "game/KestinAppScriptGlobals.h"
+#include "game/Screen.h"
+#include "game/ScreenStack.h"
 #include "render/Font.h"
 #include "render/ResourceCache.h"
 
@@ -52,6 +56,7 @@ KestinApp::KestinApp()
     }
 
     kestinFlags &= ~ScriptsStartedFlag;
+    mainScreenStack = ph::AdoptPointer(new ScreenStack(this));
 
     wf::AudioManager* audio = wf::AudioManager::GetInstance();
     audio->SetMusicVolume(0.5f);
@@ -66,6 +71,8 @@ KestinApp::~KestinApp()
 {
     {
         ph::AutoreleasePool pool;
+        // Every screen leaves and goes before the application does.
+        mainScreenStack.Reset();
         if (ScriptsStarted())
             CallScriptFunction("ApplicationWillExit", this);
     }
@@ -125,15 +132,33 @@ void KestinApp::DisplayMessage(const ph::string& caption, const ph::string& text
         wf::ShowSystemMessage(caption, text);
         return;
     }
-    // The screen stack and the message labels come with the screens; until
-    // then the script's MessageBoxScreen is only asked for its screen.
-    wf::script::CallGlobal("MessageBoxScreen");
+    luabind::object result = wf::script::CallGlobalFor<luabind::object>("MessageBoxScreen");
+    if (!result.is_valid() || luabind::type(result) == LUA_TNIL)
+        return;
+    auto screen = luabind::object_cast_nothrow<Screen*>(result);
+    if (!screen || !*screen || !mainScreenStack)
+        return;
+    // The call's reference; a script-derived screen keeps its Lua part while
+    // the stack holds it.
+    ph::Pointer<Screen> shown = wf::AdoptScriptObject(*screen);
+    if (!mainScreenStack->Push(shown))
+        return;
+    // "lblTitle" (a label) and "lblText" (a text field) get the caption and
+    // text once those element classes exist.
+    (void)caption;
+    (void)text;
 }
 
 void KestinApp::UpdateInputTarget()
 {
-    // The top screen's turn comes with the main screen stack.
-    wf::Application::UpdateInputTarget();
+    Screen* top = mainScreenStack ? mainScreenStack->Top() : nullptr;
+    wf::Console* console = wf::Console::ExistingMainConsole();
+    if (!top || (console && console->IsVisible())) {
+        wf::Application::UpdateInputTarget();
+        return;
+    }
+    top->SetNextResponder(this);
+    SetKeyResponder(top);
 }
 
 void KestinApp::OnFullScreenChanged()

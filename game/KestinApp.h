@@ -11,6 +11,8 @@ namespace wf {
 class Cursor;
 } // namespace wf
 
+class ScreenStack;
+
 // The game's application: configuration from app.ini, crash reporting, the
 // per-user folder, the volumes, named cursors, the start of the scripts,
 // message boxes, the key-input target and the external links.
@@ -24,6 +26,9 @@ public:
     // StartApplication. False only when the framework's start-up failed.
     bool Initiate() override;
 
+    // The stack of the game's screens; null after the destructor released it.
+    ScreenStack* GetMainScreenStack() const { return mainScreenStack.Get(); }
+
     // Cursors by name
     // Retains it under its name, replacing a cursor of the same name.
     void AddCursor(wf::Cursor* cursor);
@@ -35,7 +40,8 @@ public:
     // Overrides
     // The system box before the scripts started, the script's MessageBoxScreen after.
     void DisplayMessage(const ph::string& caption, const ph::string& text) override;
-    // The visible console, else the application, takes the keys.
+    // The visible console, else the top screen (linked on to the
+    // application), else the application, takes the keys.
     void UpdateInputTarget() override;
     // Writes "Windowed", then calls the script's FullScreenChanged.
     void OnFullScreenChanged() override;
@@ -55,6 +61,7 @@ private:
     enum : uint32_t { ScriptsStartedFlag = 1u << 0 };
 
     uint32_t kestinFlags = 0;
+    ph::Pointer<ScreenStack> mainScreenStack;
     std::map<ph::string, ph::Pointer<wf::Cursor>> cursors;
 };
 

@@ -1,20 +1,27 @@
 #include "main/ScriptRegistration.h"
 
+#include "framework/script/AnimatorScript.h"
 #include "framework/script/ApplicationScript.h"
 #include "framework/script/AudioScript.h"
+#include "framework/script/ConsoleScript.h"
+#include "framework/script/LogScript.h"
 #include "framework/script/ObjectScript.h"
 #include "framework/script/ParticleScript.h"
 #include "framework/script/RendererScript.h"
 #include "framework/script/SceneObjectScript.h"
+#include "framework/script/StringTableScript.h"
 #include "framework/script/TimerScript.h"
 #include "game/EventScript.h"
+#include "game/GameScriptModule.h"
+#include "game/ScreenScript.h"
+#include "game/ScreenStackScript.h"
 #include "game/ScriptUtilities.h"
 
 // The order is fixed: bases before derived classes, the console before the
 // application. Modules that do not exist yet keep their place in comments.
 void RegisterScriptModules(lua_State* L)
 {
-    // RegisterLogFunctions
+    wf::RegisterLogFunctions(L);
     wf::RegisterObject(L);
     wf::RegisterCompositeObject(L);
     wf::RegisterElement(L);
@@ -22,23 +29,30 @@ void RegisterScriptModules(lua_State* L)
     // RegisterGUIElement
     wf::RegisterSpriteElement(L);
     wf::RegisterParticleSystem(L);
-    // RegisterConsole
+    wf::RegisterConsole(L);
     wf::RegisterApplication(L);
     // RegisterCursor
     wf::RegisterTimer(L);
-    // RegisterMovieElement, RegisterAnimator
+    // RegisterMovieElement
+    wf::RegisterAnimator(L);
     wf::RegisterRenderClipper(L);
-    // RegisterCompositionElement, RegisterCompositionSequence, RegisterKestinApp, RegisterTransformLinker
+    // RegisterCompositionElement, RegisterCompositionSequence
+    RegisterKestinApp(L);
+    // RegisterTransformLinker
     RegisterScriptUtilities(L);
-    // RegisterDebugLog, RegisterRandomAnimationHelper
+    wf::RegisterDebugLog(L);
+    // RegisterRandomAnimationHelper
     RegisterEventDispatcher(L);
     RegisterEvent(L);
-    // RegisterScreenStack, RegisterScreen, RegisterGameScreen, RegisterGameObject, RegisterPortal,
+    RegisterScreenStack(L);
+    RegisterScreen(L);
+    // RegisterGameScreen, RegisterGameObject, RegisterPortal,
     // RegisterTask, RegisterKestinGUIElement, RegisterSimplePanel, RegisterSimpleLabel,
     // RegisterSimpleButton, RegisterGUIEffect, RegisterPulsatingEffect, RegisterFadeEffect
     wf::RegisterAudioManager(L);
     wf::RegisterSoundElement(L);
     wf::RegisterVoiceElement(L);
     // RegisterGUIControl, RegisterProgressBar, RegisterSlider, RegisterTextField, RegisterListView,
-    // RegisterButton, RegisterStringTables
+    // RegisterButton
+    wf::RegisterStringTables(L);
 }

@@ -1,3 +1,4 @@
+#include "framework/Console.h"
 #include "main/ProgramEntry.h"
 
 #include <log4cplus/initializer.h>
@@ -5,5 +6,8 @@
 int main(int argc, char** argv)
 {
     log4cplus::Initializer logging;
-    return RunProgramEntry(argc, argv);
+    const int code = RunProgramEntry(argc, argv);
+    // The console's appender leaves the root logger while logging still runs.
+    wf::Console::DestroyMainConsole();
+    return code;
 }

@@ -7,7 +7,7 @@
 #include "base/Log.h"
 #include "enginecore/ZEK_Graphics.h"
 #include "enginecore/ZEK_Impl.h"
-#include "framework/BuiltInTexts.h"
+#include "framework/StringTableRegistry.h"
 #include "framework/Cursor.h"
 #include "framework/Element.h"
 #include "platform/FakeGraphicsDevice.h"
@@ -172,7 +172,8 @@ TEST_F(ApplicationLifeTest, ForcedFullScreenRefusesWindowed)
 {
     testing_support::LogCapture log;
     ph::logVerbosity = 2;
-    platform::FakeGraphicsDevice fake;
+    // The string tables keep the core, and so this device, until exit.
+    static platform::FakeGraphicsDevice fake;
     fake.modes = { { 1024, 768, platform::PixelFormat::X8R8G8B8 } };
     ZEK_SetGraphicsBackend(&fake);
     temp.Write("cwd/app.ini", "[SYSTEM]\nWindowed=1\n");
@@ -194,7 +195,7 @@ TEST_F(ApplicationLifeTest, ForcedFullScreenRefusesWindowed)
         EXPECT_TRUE(log.Has("INFO: Switch fullscreen mode complete 1"));
         EXPECT_FALSE(ZEK_Impl::Instance()->ToggleWindowed());
         EXPECT_TRUE(app.IsFullScreen());
-        const std::string refused = "Warning!|" + wf::LocalizedText("CANNOT_SWITCH_WINDOWED");
+        const std::string refused = "Warning!|" + StringTableRegistry::Instance().GetLocalizedString("CANNOT_SWITCH_WINDOWED");
         EXPECT_EQ(app.messages, (std::vector<std::string> { refused, refused }));
 
         // The forcing box shows once per run, even when the mode is lost again.

@@ -47,10 +47,11 @@ protected:
     }
     void TearDown() override
     {
-        pool.reset();
+        // The stack's screens leave the application into the open pool.
         TestStack() = nullptr;
         app->stack = nullptr;
         stack.Reset();
+        pool.reset();
         // Closes the script VM, after every screen went.
         app.reset();
     }

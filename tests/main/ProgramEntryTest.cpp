@@ -305,3 +305,35 @@ TEST(ProgramEntryTest, NoWindowEndsWithOneAndAnErrorLine)
 }
 
 } // namespace
+
+TEST(ProgramEntryTest, MessageBoxScreenIsPushedAndATimerEndsTheRun)
+{
+    GameFolder game;
+    game.Write("data/scripts/main.lua", R"(
+class 'Box' (Screen)
+function Box:__init() Screen.__init(self, "Box") end
+function Box:onUpdate(dt) Updates = (Updates or 0) + 1 end
+function MessageBoxScreen() return Box() end
+function StartApplication(app)
+    Base = Screen("Base")
+    GetKestin():GetMainScreenStack():Push(Base)
+    CreateTimer(0.1, "Show"):AttachTo(Base)
+end
+-- Once the scripts have started, messages go to the script's screen.
+function Show()
+    GetKestin():DisplayMessage("Title", "Text")
+    collectgarbage("collect")
+    collectgarbage("collect")
+    CreateTimer(0.3, "Quit"):AttachTo(GetKestin():GetMainScreenStack():Top())
+end
+function Quit()
+    collectgarbage("collect")
+    local f = io.open("result.txt", "w")
+    f:write(GetKestin():GetMainScreenStack():Top():GetName(), " ", tostring((Updates or 0) > 0))
+    f:close()
+    GetApplication():PerformExit()
+end
+)");
+    EXPECT_EQ(0, ExitCode(game.Run()));
+    EXPECT_EQ("Box true", TempDir::Read(game.Path() + "result.txt")) << game.Log();
+}

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -19,13 +20,16 @@ namespace {
 // comes out white, the background stays black.
 TEST(FontPixelTest, SystemFontGlyphReachesTheBackBuffer)
 {
+    // One GL window lives as long as the process, so the driver stays loaded
+    // and its own allocations stay attributable at exit; Mesa's shader cache
+    // writer would race the leak checker.
+    setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
+    static void* keepDriverLoaded = platform::GLGraphicsDevice::CreateHiddenWindow(1, 1);
+    (void)keepDriverLoaded;
     platform::GLGraphicsDevice gl;
     ZEK_SetGraphicsBackend(&gl);
     ZEK_Impl* core = ZEK_Impl::AcquireInstance();
     core->System_SetFlag(Flag_Windowed, true);
-    // The window's surface must be made with the context's attributes,
-    // which the device sets when it makes a window of its own.
-    platform::GLGraphicsDevice::DestroyHiddenWindow(platform::GLGraphicsDevice::CreateHiddenWindow(1, 1));
     std::unique_ptr<platform::Window> window(
         platform::Window::Create("font pixels", core->screenWidth, core->screenHeight, &ZEK_Impl::HandleWindowMessage));
     ASSERT_NE(window, nullptr);

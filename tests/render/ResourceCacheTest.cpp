@@ -181,3 +181,25 @@ TEST_F(ResourceCacheTest, FontsLoadOnceAlsoWhenMissing)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ResourceCacheTest, MergeUnlocksWhatItLockedWhenTheOtherLockFails)
+{
+    ph::Pointer<pr::Texture> colour(MakeTexture(2, 2, 0xFF000000), ph::adopt);
+    ph::Pointer<pr::Texture> alpha(MakeTexture(2, 2, 0xFF400000), ph::adopt);
+    // Already locked, so the merge cannot lock it.
+    ASSERT_NE(alpha->Lock(0, 0, 0, 0, 1), nullptr);
+    ResourceCache::MergeAlphaChannel(colour.Get(), alpha.Get());
+    alpha->Unlock();
+    const uint8_t* pixels = colour->Lock(0, 0, 0, 0, 1);
+    ASSERT_NE(pixels, nullptr) << "the colour texture was left locked";
+    EXPECT_EQ(pixels[3], 0xFF);
+    colour->Unlock();
+
+    ResourceCache::MergeAlphaChannel(colour.Get(), alpha.Get());
+    EXPECT_TRUE(colour->HitTestAlpha(1, 1, 0x40));
+    EXPECT_FALSE(colour->HitTestAlpha(1, 1, 0x41));
+}
+
+} // namespace

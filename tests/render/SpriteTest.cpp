@@ -2,6 +2,7 @@
 
 #include "base/Pointer.h"
 #include "render/DrawFilledRect.h"
+#include "render/ResourceCache.h"
 #include "render/Sprite.h"
 
 #include <cmath>
@@ -95,6 +96,20 @@ TEST_F(SpriteTest, WithoutATextureIsAnUntexturedUnitQuad)
     ASSERT_EQ(quads.size(), 1u);
     EXPECT_EQ(quads[0].texture, nullptr);
     EXPECT_FLOAT_EQ(quads[0].v[2].x, 6);
+}
+
+TEST_F(SpriteTest, FromANameTakesThePictureAndCentresTheHotSpot)
+{
+    dir.Write("tex/a.png", testing_support::MakePNG(6, 4, std::vector<uint32_t>(24, 0xFFFFFFFF)));
+    ResourceCache cache;
+    pr::Sprite sprite("tex/a.png");
+    ASSERT_EQ(sprite.GetTexture(), cache.GetTexture("tex/a.png"));
+    EXPECT_EQ(sprite.GetWidth(), 6);
+    EXPECT_EQ(sprite.GetHeight(), 4);
+    EXPECT_EQ(sprite.GetHotX(), 3);
+    EXPECT_EQ(sprite.GetHotY(), 2);
+    EXPECT_FLOAT_EQ(sprite.GetQuad().v[2].tu, 1);
+    EXPECT_TRUE(sprite.IsOpaqueAt(5.5f, 3.5f));
 }
 
 TEST_F(SpriteTest, AssignTextureKeepsAddressingTheSamePixels)

@@ -32,13 +32,43 @@ local function Show(text)
     end
 end
 
--- Timers run only while they sit in the tree; the console is an element the
--- engine keeps in it from start-up. False when there is no place for it.
+-- Timers run only while they sit in an updated part of the tree: on the
+-- room (the console is paused while hidden). False when there is no room.
 local function Attach(object)
-    if Console then
-        object:AttachTo(Console)
+    local place = Sample.room
+    if place then
+        object:AttachTo(place)
         return true
     end
+    return false
+end
+
+-- The room: a screen of the game's own, with the background as its sprite.
+class 'LampRoom' (Screen)
+
+function LampRoom:__init()
+    Screen.__init(self, "LampRoom")
+end
+
+function LampRoom:Load()
+    -- The background picture is half the layout size: scaled by 2.
+    self.background = self:CreateObject("background", Animation("data/textures/background.png"), 0, 0, 0, 0, 2, 2)
+    Log(2, "room loaded")
+    return true
+end
+
+function LampRoom:onEnter()
+    Log(2, "room entered")
+    return true
+end
+
+function LampRoom:onLeave()
+    Log(2, "room left")
+    return true
+end
+
+function LampRoom:onKeyDown(key)
+    Log(3, "key " .. key)
     return false
 end
 
@@ -50,6 +80,12 @@ function StartApplication(app)
     Show(Text("SAMPLE_WELCOME"))
     Show(Text("SAMPLE_HELP"))
     Log(2, "screen " .. app:GetScreenWidth() .. " x " .. app:GetScreenHeight())
+
+    -- The stack keeps the room from here on.
+    Sample.room = LampRoom()
+    GetKestin():GetMainScreenStack():Push(Sample.room)
+    Sample.room:Enter()
+    Sample.room:FadeIn()
 
     local chime = CreateTimer(Sample.chimePeriod, "SampleChime")
     chime.cyclic = true

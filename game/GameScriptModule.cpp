@@ -1,0 +1,235 @@
+#include "game/GameScriptModule.h"
+
+#include "base/FileSystem.h"
+#include "base/FileWriter.h"
+#include "base/IInputStream.h"
+#include "base/IOutputStream.h"
+#include "base/Log.h"
+#include "base/StreamUtils.h"
+#include "base/StringUtils.h"
+#include "framework/Application.h"
+#include "framework/Cursor.h"
+#include "framework/Element.h"
+#include "framework/script/ScriptHolder.h"
+#include "game/Credits.h"
+#include "game/KestinApp.h"
+#include "game/ScreenStack.h"
+
+#include <luabind/luabind.hpp>
+
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+using StringList = std::vector<ph::string>;
+
+// The profile path, or false (logged) for a name that could leave the
+// save folder or is no name at all.
+bool ProfilePath(const ph::string& name, ph::string& path)
+{
+    bool refused = name.empty() || name[0] == '/' || name.find('\\') != ph::string::npos
+        || name.find('\0') != ph::string::npos || (name.size() > 1 && name[1] == ':');
+    if (!refused) {
+        std::size_t start = 0;
+        while (start <= name.size()) {
+            std::size_t end = name.find('/', start);
+            if (end == ph::string::npos)
+                end = name.size();
+            if (name.compare(start, end - start, "..") == 0)
+                refused = true;
+            start = end + 1;
+        }
+    }
+    wf::Application* app = wf::Application::GetCurrent();
+    if (refused || !app) {
+        PH_LOG(1, "profile name refused: " << name.substr(0, name.find('\0')));
+        return false;
+    }
+    path = app->GetSaveFolder() + name;
+    return true;
+}
+
+void PutLittleEndian(uint32_t value, unsigned char* bytes)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[i] = static_cast<unsigned char>(value >> (8 * i));
+}
+
+// Out-of-range indices read as empty and erase nothing.
+ph::string Get(const StringList& list, int index)
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= list.size())
+        return ph::string();
+    return list[static_cast<std::size_t>(index)];
+}
+
+void Erase(StringList& list, int index)
+{
+    if (index >= 0 && static_cast<std::size_t>(index) < list.size())
+        list.erase(list.begin() + index);
+}
+
+void PushBack(StringList& list, const ph::string& text)
+{
+    list.push_back(text);
+}
+
+double Size(const StringList& list)
+{
+    return static_cast<double>(list.size());
+}
+
+// The pieces in a new list the script owns.
+StringList Explode(const ph::string& text, const ph::string& delimiter)
+{
+    return ph::ExplodeString(text, delimiter);
+}
+
+// Scripts get no success value.
+void WriteStringItem(ph::IOutputStream* stream, const ph::string& text)
+{
+    WriteString(stream, text);
+}
+
+bool CaseInsensitiveCompare(const ph::string& a, const ph::string& b)
+{
+    return ph::EqualsNoCase(a, b);
+}
+
+bool TestCheckSum(ph::IInputStream* stream)
+{
+    return stream && stream->testCheckSum();
+}
+
+// Through the virtual operation, so the game's message box runs.
+void DisplayMessage(wf::Application* app, const ph::string& caption, const ph::string& text)
+{
+    app->DisplayMessage(caption, text);
+}
+
+} // namespace
+
+ph::IOutputStream* CreateProfileSerializer(const ph::string& name)
+{
+    ph::string path;
+    if (!ProfilePath(name, path))
+        return nullptr;
+    ph::IOutputStream* stream = ph::FileSystem::Instance()->OpenForWrite(path, true);
+    if (auto* writer = dynamic_cast<ph::FileWriter*>(stream))
+        writer->appendChecksum = 1;
+    return stream;
+}
+
+ph::IInputStream* CreateProfileDeserializer(const ph::string& name)
+{
+    ph::string path;
+    if (!ProfilePath(name, path))
+        return nullptr;
+    return ph::FileSystem::Instance()->OpenForRead(path, true);
+}
+
+void DeleteProfileFile(const ph::string& name)
+{
+    ph::string path;
+    if (ProfilePath(name, path))
+        ph::FileSystem::Instance()->Remove(path, true);
+}
+
+bool FileExists(const ph::string& name)
+{
+    return ph::FileSystem::Instance()->Exists(name, false);
+}
+
+bool WriteString(ph::IOutputStream* stream, const ph::string& text)
+{
+    if (!stream)
+        return false;
+    uint32_t length = static_cast<uint32_t>(std::strlen(text.c_str()));
+    unsigned char bytes[4];
+    PutLittleEndian(length, bytes);
+    if (stream->Write(bytes, 4) != 4)
+        return false;
+    return length == 0 || stream->Write(text.data(), length) == length;
+}
+
+void WriteNumber(ph::IOutputStream* stream, float value)
+{
+    if (!stream)
+        return;
+    uint32_t bits;
+    std::memcpy(&bits, &value, 4);
+    unsigned char bytes[4];
+    PutLittleEndian(bits, bytes);
+    stream->Write(bytes, 4);
+}
+
+void SerializePair(ph::IOutputStream* stream, const ph::string& text, float value)
+{
+    if (WriteString(stream, text))
+        WriteNumber(stream, value);
+}
+
+float ReadNumber(ph::IInputStream* stream)
+{
+    unsigned char bytes[4];
+    if (!stream || stream->Read(bytes, 4) != 4)
+        return 0;
+    uint32_t bits = 0;
+    for (int i = 0; i < 4; ++i)
+        bits |= static_cast<uint32_t>(bytes[i]) << (8 * i);
+    float value;
+    std::memcpy(&value, &bits, 4);
+    return value;
+}
+
+ph::string ReadString(ph::IInputStream* stream)
+{
+    ph::string text;
+    if (stream)
+        ph::ReadSizedString(stream, text);
+    return text;
+}
+
+bool IsThisElement(const luabind::object& value)
+{
+    int type = luabind::type(value);
+    if (type != LUA_TUSERDATA && type != LUA_TLIGHTUSERDATA)
+        return false;
+    auto element = luabind::object_cast_nothrow<wf::Element*>(value);
+    return element && *element;
+}
+
+void RegisterKestinApp(lua_State* L)
+{
+    using namespace luabind;
+    module(L)[class_<KestinApp, bases<wf::Application>>("KestinApp")
+                  .def("GetMainScreenStack", &KestinApp::GetMainScreenStack)
+                  .def("AddCursor", &KestinApp::AddCursor)
+                  .def("GetCursorByName", &KestinApp::GetCursorByName)
+                  .def("SetDefaultCursor", &KestinApp::SetDefaultCursor)
+                  .def("DisplayMessage", &DisplayMessage)
+                  .def("GetCursorDisplayMode", &wf::Application::GetCursorDisplayMode)
+                  .def("SetCursorDisplayMode", &wf::Application::SetCursorDisplayMode)
+                  .def("SetCursorVisible", &wf::Application::SetCursorVisible)
+                  .def("GetCursorVisible", &wf::Application::GetCursorVisible),
+        class_<StringList>("vector_string")
+            .def(constructor<>())
+            .def("push_back", &PushBack)
+            .def("get", &Get)
+            .def("size", &Size)
+            .def("erase", &Erase),
+        class_<ph::IOutputStream, bases<ph::RefCounter>, wf::ScriptHolder<ph::IOutputStream>>("OutputStream")
+            .def("WriteNumber", &WriteNumber)
+            .def("WriteString", &WriteStringItem)
+            .def("SerializePair", &SerializePair),
+        class_<ph::IInputStream, bases<ph::RefCounter>, wf::ScriptHolder<ph::IInputStream>>("IInputStream")
+            .def("ReadNumber", &ReadNumber)
+            .def("ReadString", &ReadString)
+            .def("testCheckSum", &TestCheckSum),
+        def("CreateProfileSerializer", &CreateProfileSerializer),
+        def("CreateProfileDeserializer", &CreateProfileDeserializer), def("DeleteProfileFile", &DeleteProfileFile),
+        def("FileExists", &FileExists), def("OpenSurveyURL", &OpenSurveyURL), def("OpenDemoURL", &OpenDemoURL),
+        def("FillCredits", &FillCredits), def("CaseInsensitiveCompare", &CaseInsensitiveCompare),
+        def("GetKestin", &GetKestin), def("ExplodeString", &Explode), def("IsThisElement", &IsThisElement)];
+}

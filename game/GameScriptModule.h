@@ -1,0 +1,44 @@
+#pragma once
+
+#include "base/String.h"
+
+#include <luabind/object.hpp>
+
+#include <vector>
+
+struct lua_State;
+
+namespace ph {
+class IInputStream;
+class IOutputStream;
+} // namespace ph
+
+// "KestinApp", "vector_string", "OutputStream", "IInputStream" and the
+// game's globals (profiles, links, credits, utilities). Needs "RefCounter",
+// "Application", "Element" and "ScreenStack" first.
+void RegisterKestinApp(lua_State* L);
+
+// Profiles: files below the application's save folder. Names that are
+// empty, absolute, or hold "..", a backslash or a NUL are refused (logged).
+// A new writer that appends the checksum when released; null when refused.
+ph::IOutputStream* CreateProfileSerializer(const ph::string& name);
+// A reader, or null when refused or missing (the file system logs that).
+ph::IInputStream* CreateProfileDeserializer(const ph::string& name);
+void DeleteProfileFile(const ph::string& name);
+// Relative to the data root, not the save folder.
+bool FileExists(const ph::string& name);
+
+// Profile items (little-endian)
+// 4-byte length and the text up to its first NUL; the bytes only when the
+// length went out whole. True when both did.
+bool WriteString(ph::IOutputStream* stream, const ph::string& text);
+void WriteNumber(ph::IOutputStream* stream, float value);
+// The string, then the number when the string went out whole.
+void SerializePair(ph::IOutputStream* stream, const ph::string& text, float value);
+// 0 when fewer than 4 bytes remain.
+float ReadNumber(ph::IInputStream* stream);
+// Empty when nothing (or a bad length) is left.
+ph::string ReadString(ph::IInputStream* stream);
+
+// True for an element or an object of a class derived from it.
+bool IsThisElement(const luabind::object& value);
