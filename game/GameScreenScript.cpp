@@ -15,10 +15,17 @@
 
 namespace {
 
-// The exclusions: the strings of a table (anything else counts as none).
+// The exclusions: a "vector_string", or the strings of a table (anything
+// else counts as none).
 std::vector<ph::string> Strings(const luabind::object& list)
 {
     std::vector<ph::string> strings;
+    if (luabind::type(list) == LUA_TUSERDATA) {
+        if (auto given = luabind::object_cast_nothrow<std::vector<ph::string>*>(list))
+            if (*given)
+                strings = **given;
+        return strings;
+    }
     if (luabind::type(list) != LUA_TTABLE)
         return strings;
     for (luabind::iterator i(list), end; i != end; ++i)

@@ -12,10 +12,14 @@
 #include "framework/script/StringTableScript.h"
 #include "framework/script/TimerScript.h"
 #include "game/EventScript.h"
+#include "game/GameObjectScript.h"
+#include "game/GameScreenScript.h"
 #include "game/GameScriptModule.h"
+#include "game/PortalScript.h"
 #include "game/ScreenScript.h"
 #include "game/ScreenStackScript.h"
 #include "game/ScriptUtilities.h"
+#include "game/TaskScript.h"
 
 // The order is fixed: bases before derived classes, the console before the
 // application. Modules that do not exist yet keep their place in comments.
@@ -46,8 +50,11 @@ void RegisterScriptModules(lua_State* L)
     RegisterEvent(L);
     RegisterScreenStack(L);
     RegisterScreen(L);
-    // RegisterGameScreen, RegisterGameObject, RegisterPortal,
-    // RegisterTask, RegisterKestinGUIElement, RegisterSimplePanel, RegisterSimpleLabel,
+    RegisterGameScreen(L);
+    RegisterGameObject(L);
+    RegisterPortal(L);
+    RegisterTask(L);
+    // RegisterKestinGUIElement, RegisterSimplePanel, RegisterSimpleLabel,
     // RegisterSimpleButton, RegisterGUIEffect, RegisterPulsatingEffect, RegisterFadeEffect
     wf::RegisterAudioManager(L);
     wf::RegisterSoundElement(L);

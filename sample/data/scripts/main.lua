@@ -3,12 +3,18 @@
 --
 -- Levels (the -loadLevel switch):
 --   smoke   leaves the game by itself after a few seconds (for headless runs)
+--
+-- Click the lamp to light the room; then any key or click leaves.
 
 Sample = {
     strings = "data/strings/sample.txt",
     chimePeriod = 2.5,
     smokeSeconds = 3.0,
     chimes = 0,
+    -- Where the lamp stands (its centre; it is 96 x 160).
+    lampX = 600,
+    lampY = 300,
+    done = false,
 }
 
 -- The engine's log, its string tables and its console, each used when the
@@ -43,16 +49,28 @@ local function Attach(object)
     return false
 end
 
--- The room: a screen of the game's own, with the background as its sprite.
-class 'LampRoom' (Screen)
+-- The room: a game screen with the background, the lamp to click and the
+-- task of lighting the room. Clicking the lamp takes it away and completes
+-- the task; the next key or click then leaves the game.
+class 'LampRoom' (GameScreen)
 
 function LampRoom:__init()
-    Screen.__init(self, "LampRoom")
+    GameScreen.__init(self, "LampRoom")
 end
 
 function LampRoom:Load()
     -- The background picture is half the layout size: scaled by 2.
-    self.background = self:CreateObject("background", Animation("data/textures/background.png"), 0, 0, 0, 0, 2, 2)
+    self.background = self:CreateObject("background", Animation("data/textures/background.png"), 512, 384, 0, 0, 2, 2)
+    local lamp = self:CreateObject("lamp", Animation("data/textures/lamp.png"), Sample.lampX, Sample.lampY, 1, 0, 1, 1)
+    lamp:SetHitTestBoundsOnly(true)
+    lamp:SetCursorName("hand")
+
+    local room = Task("light the room")
+    room:SetOnCompleteAction("SampleRoomDone")
+    local switch = Task("lamp")
+    switch:SetOnCompleteAction("SampleTaskDone")
+    room:AddSubtask(switch)
+    self:SetTask(room)
     Log(2, "room loaded")
     return true
 end
@@ -67,9 +85,51 @@ function LampRoom:onLeave()
     return true
 end
 
+function LampRoom:onGameObjectLeftDown(object)
+    Log(2, "pressed " .. object:GetName())
+    return true
+end
+
+function LampRoom:onGameObjectLeftUp(object)
+    Log(2, "released " .. object:GetName())
+    return true
+end
+
+function LampRoom:onGameObjectClick(object)
+    Log(2, "clicked " .. object:GetName())
+    if Sample.done then
+        SampleQuit()
+    elseif object:GetName() == "lamp" then
+        self:RemoveObject("lamp")
+        self:GetTask():GetSubtaskByName("lamp"):SetComplete(true)
+    end
+    return true
+end
+
+function LampRoom:onLeftMouseDown(point)
+    if Sample.done then
+        SampleQuit()
+    end
+    return true
+end
+
 function LampRoom:onKeyDown(key)
     Log(3, "key " .. key)
+    if Sample.done then
+        SampleQuit()
+        return true
+    end
     return false
+end
+
+function SampleTaskDone(task)
+    Log(2, "task complete: " .. task:GetName())
+end
+
+function SampleRoomDone(task)
+    Sample.done = true
+    Log(2, "task complete: " .. task:GetName())
+    Show(Text("SAMPLE_DONE"))
 end
 
 function StartApplication(app)
@@ -80,6 +140,9 @@ function StartApplication(app)
     Show(Text("SAMPLE_WELCOME"))
     Show(Text("SAMPLE_HELP"))
     Log(2, "screen " .. app:GetScreenWidth() .. " x " .. app:GetScreenHeight())
+    if CreateCursorByTextureName then
+        GetKestin():AddCursor(CreateCursorByTextureName("hand", "data/textures/cursor.png"))
+    end
 
     -- The stack keeps the room from here on.
     Sample.room = LampRoom()
@@ -103,7 +166,7 @@ function SampleChime()
 end
 
 function SampleQuit()
-    Log(2, "smoke run done")
+    Log(2, "exit")
     GetApplication():PerformExit()
 end
 

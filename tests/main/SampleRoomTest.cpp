@@ -1,0 +1,189 @@
+// The sample room played as a player would: real SDL mouse events pushed
+// between frames into a headless game, the log checked for the click road.
+#include "base/Log.h"
+#include "framework/ScriptVM.h"
+#include "game/KestinApp.h"
+#include "main/ScriptRegistration.h"
+#include "platform/DesktopServices.h"
+#include "support/TempDir.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using testing_support::TempDir;
+
+// Where the sample puts its lamp, (600, 300) in the layout, in pixels of
+// the 800 x 600 window (below the desktop size, so the game stays windowed).
+const int lampX = 600 * 800 / 1024;
+const int lampY = 300 * 600 / 768;
+
+// A game whose ticks play a fixed script of mouse events.
+class PlayingApp : public KestinApp {
+public:
+    void Tick(wf::RunLoop* loop, float dt) override
+    {
+        KestinApp::Tick(loop, dt);
+        ++frame;
+        switch (frame) {
+        case 5:
+            Move(lampX, lampY);
+            break;
+        case 8:
+            Button(SDL_MOUSEBUTTONDOWN, lampX, lampY);
+            break;
+        case 10:
+            Button(SDL_MOUSEBUTTONUP, lampX, lampY);
+            break;
+        case 14:
+            Move(100, 100);
+            break;
+        case 16:
+            Button(SDL_MOUSEBUTTONDOWN, 100, 100);
+            break;
+        case 18:
+            Button(SDL_MOUSEBUTTONUP, 100, 100);
+            break;
+        case 600:
+            // The game should have ended long ago.
+            PH_LOG(0, "test: the game did not end");
+            PerformExit();
+            break;
+        }
+    }
+
+private:
+    static uint32_t WindowId() { return SDL_GetWindowID(SDL_GL_GetCurrentWindow()); }
+    static void Move(int x, int y)
+    {
+        SDL_Event event {};
+        event.type = SDL_MOUSEMOTION;
+        event.motion.windowID = WindowId();
+        event.motion.x = x;
+        event.motion.y = y;
+        SDL_PushEvent(&event);
+    }
+    static void Button(uint32_t type, int x, int y)
+    {
+        SDL_Event event {};
+        event.type = type;
+        event.button.windowID = WindowId();
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        event.button.clicks = 1;
+        event.button.x = x;
+        event.button.y = y;
+        SDL_PushEvent(&event);
+    }
+
+    int frame = 0;
+};
+
+// The child's whole game, as the program entry runs it.
+int PlayGame(const std::string& folder)
+{
+    if (::chdir(folder.c_str()) != 0)
+        return 120;
+    ph::logVerbosity = 4;
+    RegisterScriptModules(wf::ScriptVM::GetInstance().GetState());
+    auto* app = new PlayingApp();
+    int code = 0;
+    if (app->Initiate())
+        app->Run();
+    else
+        code = 1;
+    delete app;
+    return code;
+}
+
+// The game itself, run by a copy of this program in the game folder (the
+// executable's folder is the data root); skipped in every other run.
+TEST(SampleRoomTest, PlayerProcess)
+{
+    const char* folder = std::getenv("KESTIN_SAMPLE_PLAYER");
+    if (!folder)
+        GTEST_SKIP() << "only run as the player process";
+    std::fflush(nullptr);
+    ::_exit(PlayGame(folder));
+}
+
+TEST(SampleRoomTest, ClickingTheLampLightsTheRoomAndAClickLeaves)
+{
+    // The game folder: this program, the sample's data, app.ini and play.url.
+    TempDir dir;
+    const std::filesystem::path sampleData = std::filesystem::path(KESTIN_EXECUTABLE).parent_path() / "data";
+    ASSERT_TRUE(std::filesystem::exists(sampleData / "scripts/main.lua"));
+    std::filesystem::create_directory_symlink(sampleData, dir.Path() + "data");
+    const std::string player = dir.Path() + "player";
+    std::filesystem::copy_file(platform::ExecutablePath(), player);
+    dir.Write("play.url", "[InternetShortcut]\r\n");
+    dir.Write("app.ini", "[SYSTEM]\nTitle=Lamp Room Test\nScreen_width=800\nScreen_height=600\nWindowed=1\n");
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        ::setenv("XDG_DATA_HOME", (dir.Path() + "home").c_str(), 1);
+        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        ::setenv("KESTIN_SAMPLE_PLAYER", dir.Path().c_str(), 1);
+        ::execl(player.c_str(), player.c_str(), "--gtest_filter=SampleRoomTest.PlayerProcess", nullptr);
+        ::_exit(121);
+    }
+    ASSERT_GT(pid, 0);
+    int status = 0;
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (::waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > end) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            FAIL() << "the game did not end";
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(0, WEXITSTATUS(status));
+
+    const std::string log = TempDir::Read(dir.Path() + "home/Brellmak/Lamp Room Test/Log.log");
+    const char* road[] = {
+        "sample: room entered",
+        "sample: pressed lamp",
+        "sample: released lamp",
+        "sample: clicked lamp",
+        "sample: task complete: lamp",
+        "sample: task complete: light the room",
+        "sample: exit",
+    };
+    std::size_t at = 0;
+    for (const char* line : road) {
+        std::size_t found = log.find(line, at);
+        EXPECT_NE(std::string::npos, found) << "missing or out of order: " << line << "\n" << log;
+        if (found != std::string::npos)
+            at = found;
+    }
+    // No level-0 line, but the string-table registry's own: its built-in
+    // table is made by loading the empty name, which is logged as missing.
+    std::size_t error = log.find("ERROR: ");
+    const std::string registryLine = "ERROR: file not found ";
+    auto isRegistryLine = [&](std::size_t at) {
+        const std::size_t next = at + registryLine.size();
+        return log.compare(at, registryLine.size(), registryLine) == 0 && next < log.size()
+            && (log[next] == '\n' || log[next] == '\r');
+    };
+    while (error != std::string::npos && isRegistryLine(error))
+        error = log.find("ERROR: ", error + 1);
+    EXPECT_EQ(std::string::npos, error) << log;
+    // The lamp went with its click: the later click was on the background.
+    EXPECT_EQ(std::string::npos, log.find("pressed lamp", log.find("clicked lamp"))) << log;
+}
+
+} // namespace
