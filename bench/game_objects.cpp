@@ -1,0 +1,129 @@
+// Frames of a scripted scene of N game objects, 32 x 32 sprites of one
+// texture, each moved by the screen's Lua onUpdate: the update (with the
+// frame's full Lua collection), the draw into the GL context and the present.
+// 600 frames per size; "fps" is wall-clock frames per second, "CPU" the CPU
+// time per frame.
+#include "base/AutoreleasePool.h"
+#include "base/Log.h"
+#include "base/Pointer.h"
+#include "enginecore/ZEK_Graphics.h"
+#include "enginecore/ZEK_Impl.h"
+#include "framework/ScriptVM.h"
+#include "framework/script/ObjectScript.h"
+#include "framework/script/RendererScript.h"
+#include "framework/script/SceneObjectScript.h"
+#include "game/EventScript.h"
+#include "game/GameObjectScript.h"
+#include "game/GameScreen.h"
+#include "game/GameScreenScript.h"
+#include "game/ScreenScript.h"
+#include "game/ScreenStackScript.h"
+#include "game/ScriptUtilities.h"
+#include "game/TaskScript.h"
+#include "platform/Window.h"
+#include "render/Animation.h"
+#include "render/DX8Texture.h"
+
+#include <benchmark/benchmark.h>
+#include <luabind/luabind.hpp>
+
+#include <string>
+
+namespace {
+
+constexpr int kWidth = 1024;
+constexpr int kHeight = 768;
+
+// The scene: objects on a grid, each drifting on its own circle.
+const char* const sceneScript = R"(
+class 'Swarm' (GameScreen)
+function Swarm:__init(count, sprite)
+    GameScreen.__init(self, 'swarm')
+    self.items = {}
+    self.time = 0
+    for i = 1, count do
+        local x, y = (i * 37) % 992 + 16, (i * 53) % 736 + 16
+        local o = self:CreateObject('o' .. i, sprite, x, y, 0, 0, 1, 1)
+        self.items[i] = { object = o, x = x, y = y, phase = i * 0.01 }
+    end
+end
+function Swarm:onUpdate(dt)
+    self.time = self.time + dt
+    local t = self.time
+    for _, item in ipairs(self.items) do
+        local a = t + item.phase
+        item.object:SetXY(item.x + 8 * math.cos(a), item.y + 8 * math.sin(a))
+    end
+end
+)";
+
+void Register(lua_State* L)
+{
+    if (luabind::globals(L)["GameScreen"])
+        return;
+    wf::RegisterObject(L);
+    wf::RegisterCompositeObject(L);
+    wf::RegisterElement(L);
+    wf::RegisterAnimation(L);
+    wf::RegisterSpriteElement(L);
+    RegisterScriptUtilities(L);
+    RegisterEventDispatcher(L);
+    RegisterEvent(L);
+    RegisterScreenStack(L);
+    RegisterScreen(L);
+    RegisterGameScreen(L);
+    RegisterGameObject(L);
+    RegisterTask(L);
+}
+
+void BM_GameObjectFrames(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    ph::logVerbosity = 0;
+    ZEK_SetGraphicsBackend(nullptr);
+    ZEK_Impl* core = ZEK_Impl::AcquireInstance();
+    core->System_SetFlag(Flag_Windowed, true);
+    core->System_SetNumber(Number_ScreenWidth, kWidth);
+    core->System_SetNumber(Number_ScreenHeight, kHeight);
+    core->window = platform::Window::Create("bench", kWidth, kHeight, nullptr);
+    if (!core->window || !core->StartGraphics()) {
+        state.SkipWithError(core->window ? core->System_LastError() : "no window");
+        core->System_Release();
+        return;
+    }
+    wf::ScriptVM& vm = wf::ScriptVM::GetInstance();
+    lua_State* L = vm.GetState();
+    Register(L);
+    {
+        ph::AutoreleasePool pool;
+        ph::Pointer<pr::Texture> texture(new pr::DX8Texture(core->device->gfx, 32, 32), ph::adopt);
+        ph::Pointer<pr::Animation> sprite(new pr::Animation(1, texture.Get(), 0, 0, 0, 32, 32), ph::adopt);
+        luabind::globals(L)["benchSprite"] = sprite.Get();
+        if (!vm.DoString(sceneScript)
+            || !vm.DoString(("benchScene = Swarm(" + std::to_string(count) + ", benchSprite)").c_str())) {
+            state.SkipWithError("scene script failed");
+        } else {
+            ph::Pointer<GameScreen> scene(luabind::object_cast<GameScreen*>(luabind::globals(L)["benchScene"]));
+            int stamp = 0;
+            for (auto _ : state) {
+                ph::AutoreleasePool framePool;
+                scene->Update(1.0f / 60);
+                vm.CollectGarbage();
+                core->Gfx_BeginScene();
+                scene->RenderTree(++stamp);
+                core->Gfx_PresentScene();
+            }
+            state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+            state.counters["objects"] = double(scene->GetAllObjects().size());
+            scene.Reset();
+            vm.DoString("benchScene:Autorelease() benchScene = nil benchSprite = nil");
+        }
+    }
+    vm.CollectGarbage();
+    vm.CollectGarbage();
+    core->System_Release();
+}
+
+} // namespace
+
+BENCHMARK(BM_GameObjectFrames)->Arg(1000)->Arg(10000)->Iterations(600)->UseRealTime()->Unit(benchmark::kMillisecond);
