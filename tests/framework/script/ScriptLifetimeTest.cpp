@@ -1,5 +1,6 @@
 // Script values of adopted script-derived objects after the engine let go.
 #include "base/AutoreleasePool.h"
+#include "base/Log.h"
 #include "base/Pointer.h"
 #include "framework/ScriptVM.h"
 #include "framework/script/ObjectScript.h"
@@ -214,3 +215,21 @@ TEST_F(ScriptLifetimeTest, DestroyedWhileTheLuaPartIsGarbage)
 }
 
 } // namespace
+
+TEST_F(ScriptLifetimeTest, AutoreleaseOfAnAdoptedValueHandsNothingToThePool)
+{
+    LogCapture log;
+    ph::logVerbosity = 1;
+    Run("s = MyPage('held') PushPage(s) s:Autorelease()");
+    EXPECT_TRUE(log.Has("WARN: Autorelease ignored: the engine owns this script object"));
+    const int count = Pages().back()->GetCount();
+    pool.reset();
+    pool = std::make_unique<ph::AutoreleasePool>();
+    EXPECT_EQ(count, Pages().back()->GetCount());
+    EXPECT_EQ(1, Page::alive);
+    PopPage();
+    Run("s = nil");
+    Collect();
+    EXPECT_EQ(0, Page::alive);
+    ph::logVerbosity = 0;
+}
