@@ -210,6 +210,8 @@ public:
     // Refreshes Number_PowerStatus.
     void PollPowerStatus();
     void OnFocusChange(bool active);
+    // WM_ACTIVATE: focus change and the delayed full-screen toggle.
+    void OnActivateMessage(uintptr_t wParam);
     // Switches windowed / full screen; false when refused or unchanged.
     bool ToggleWindowed();
     // Appends one event built from a message, at a client position.
@@ -242,6 +244,8 @@ public:
     void ApplyTextureClamp();
 
     void CloseFileSearch();
+    // The next file or folder of the search the mask starts (or the running one).
+    const char* FindNextEntry(const char* mask, bool folders);
 
     // Sound helpers
     bool StartSound();

@@ -181,25 +181,25 @@ void QueueMouse(ZEK_Impl* core, int32_t type, int32_t button, int32_t flags, int
     core->QueueInputEvent(button, type, 0, flags, LParamX(lParam), LParamY(lParam));
 }
 
-void OnActivate(ZEK_Impl* core, uintptr_t wParam)
+} // namespace
+
+void ZEK_Impl::OnActivateMessage(uintptr_t wParam)
 {
     bool nowActive = LowWord(wParam) != 0 && HighWord(wParam) == 0;
-    if (core->d3d && nowActive != core->active)
-        core->OnFocusChange(nowActive);
-    if (!core->togglePending) {
-        core->toggleTime = -1.0f;
-    } else if (core->windowed && nowActive) {
-        core->toggleTime = core->Clock_Elapsed() + 1.0f;
-    } else if (core->windowed) {
-        if (core->toggleTime > 0.0f && core->window)
-            core->window->Minimize();
-        core->toggleTime = -1.0f;
+    if (d3d && nowActive != active)
+        OnFocusChange(nowActive);
+    if (!togglePending) {
+        toggleTime = -1.0f;
+    } else if (windowed && nowActive) {
+        toggleTime = Clock_Elapsed() + 1.0f;
+    } else if (windowed) {
+        if (toggleTime > 0.0f && window)
+            window->Minimize();
+        toggleTime = -1.0f;
     } else {
-        core->toggleTime = -1.0f;
+        toggleTime = -1.0f;
     }
 }
-
-} // namespace
 
 intptr_t ZEK_Impl::HandleWindowMessage(Window* window, uint32_t message, uintptr_t wParam, intptr_t lParam)
 {
@@ -222,7 +222,7 @@ intptr_t ZEK_Impl::HandleWindowMessage(Window* window, uint32_t message, uintptr
         result = DefaultWindowProcedure(window, message, wParam, lParam);
         break;
     case WM_ACTIVATE:
-        OnActivate(core, wParam);
+        core->OnActivateMessage(wParam);
         break;
     case WM_PAINT:
         if (core->d3d && core->device) {

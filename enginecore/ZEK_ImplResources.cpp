@@ -303,7 +303,7 @@ ZEK_FileSearch* OpenSearch(const std::string& maskPath)
 
 } // namespace
 
-const char* ZEK_Impl::Res_FindFile(const char* mask)
+const char* ZEK_Impl::FindNextEntry(const char* mask, bool folders)
 {
     if (mask) {
         CloseFileSearch();
@@ -316,7 +316,7 @@ const char* ZEK_Impl::Res_FindFile(const char* mask)
         return nullptr;
     while (search->next < search->entries.size()) {
         const ZEK_FileSearch::Found& found = search->entries[search->next++];
-        if (!found.folder) {
+        if (found.folder == folders && (!folders || (found.name != "." && found.name != ".."))) {
             foundName = found.name;
             return foundName.c_str();
         }
@@ -325,24 +325,12 @@ const char* ZEK_Impl::Res_FindFile(const char* mask)
     return nullptr;
 }
 
+const char* ZEK_Impl::Res_FindFile(const char* mask)
+{
+    return FindNextEntry(mask, false);
+}
+
 const char* ZEK_Impl::Res_FindFolder(const char* mask)
 {
-    if (mask) {
-        CloseFileSearch();
-        std::string path = Res_FullPath(mask);
-        if (path.empty())
-            return nullptr;
-        search = OpenSearch(path);
-    }
-    if (!search)
-        return nullptr;
-    while (search->next < search->entries.size()) {
-        const ZEK_FileSearch::Found& found = search->entries[search->next++];
-        if (found.folder && found.name != "." && found.name != "..") {
-            foundName = found.name;
-            return foundName.c_str();
-        }
-    }
-    CloseFileSearch();
-    return nullptr;
+    return FindNextEntry(mask, true);
 }

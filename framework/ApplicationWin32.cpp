@@ -55,24 +55,6 @@ int32_t ButtonOf(uint32_t message)
     }
 }
 
-void Activate(ZEK_Impl* core, uintptr_t wParam)
-{
-    const bool nowActive = platform::LowWord(wParam) != 0 && platform::HighWord(wParam) == 0;
-    if (core->d3d && nowActive != core->active)
-        core->OnFocusChange(nowActive);
-    if (!core->togglePending) {
-        core->toggleTime = -1.0f;
-    } else if (core->windowed && nowActive) {
-        core->toggleTime = core->Clock_Elapsed() + 1.0f;
-    } else if (core->windowed) {
-        if (core->toggleTime > 0.0f && core->window)
-            core->window->Minimize();
-        core->toggleTime = -1.0f;
-    } else {
-        core->toggleTime = -1.0f;
-    }
-}
-
 } // namespace
 
 ApplicationBase* ApplicationBase::GetPlatformApplication()
@@ -288,7 +270,7 @@ intptr_t ApplicationWin32::WindowProcedure(
                 static_cast<int32_t>(HighWord(static_cast<uintptr_t>(lParam))));
         return DefaultWindowProcedure(target, message, wParam, lParam);
     case WM_ACTIVATE:
-        Activate(core, wParam);
+        core->OnActivateMessage(wParam);
         return 0;
     case WM_PAINT:
         if (core->d3d && core->device) {

@@ -3,46 +3,11 @@
 #include <SDL.h>
 
 #include "platform/VirtualKeys.h"
+#include "platform/Windows1252.h"
 
 namespace platform {
 
 namespace {
-
-// Code points of Windows-1252 bytes 0x80-0x9F (0 where the byte is unused).
-const uint16_t kWindows1252High[32] = {
-    0x20AC,
-    0,
-    0x201A,
-    0x0192,
-    0x201E,
-    0x2026,
-    0x2020,
-    0x2021,
-    0x02C6,
-    0x2030,
-    0x0160,
-    0x2039,
-    0x0152,
-    0,
-    0x017D,
-    0,
-    0,
-    0x2018,
-    0x2019,
-    0x201C,
-    0x201D,
-    0x2022,
-    0x2013,
-    0x2014,
-    0x02DC,
-    0x2122,
-    0x0161,
-    0x203A,
-    0x0153,
-    0,
-    0x017E,
-    0x0178,
-};
 
 int32_t MapKeypad(SDL_Scancode scancode, bool numLock)
 {
@@ -301,9 +266,9 @@ std::string ConvertUtf8ToWindows1252(const std::string& text)
             continue;
         }
         char mapped = '?';
-        for (int k = 0; k < 32; ++k) {
-            if (kWindows1252High[k] != 0 && kWindows1252High[k] == codePoint) {
-                mapped = static_cast<char>(0x80 + k);
+        for (int k = 0x80; k < 0xA0; ++k) {
+            if (Windows1252CodePoint(static_cast<unsigned char>(k)) == codePoint) {
+                mapped = static_cast<char>(k);
                 break;
             }
         }
@@ -317,12 +282,8 @@ std::string ConvertWindows1252ToUtf8(const std::string& text)
     std::string out;
     for (char ch : text) {
         unsigned char c = static_cast<unsigned char>(ch);
-        if (c >= 0x80 && c < 0xA0) {
-            uint16_t codePoint = kWindows1252High[c - 0x80];
-            AppendUtf8(out, codePoint ? codePoint : '?');
-        } else {
-            AppendUtf8(out, c);
-        }
+        const uint32_t codePoint = Windows1252CodePoint(c);
+        AppendUtf8(out, codePoint ? codePoint : '?');
     }
     return out;
 }

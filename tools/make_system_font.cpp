@@ -9,6 +9,8 @@
 #include <stb_image_write.h>
 #include <stb_truetype.h>
 
+#include "platform/Windows1252.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -27,50 +29,12 @@ const int firstRowY = 1;
 // pre and post spacings of -1 take back when drawing.
 const int margin = 1;
 
-// Windows-1252 codes 128-159; 0 marks the codes that have no character.
-const int cp1252High[32] = {
-    0x20AC,
-    0,
-    0x201A,
-    0x0192,
-    0x201E,
-    0x2026,
-    0x2020,
-    0x2021,
-    0x02C6,
-    0x2030,
-    0x0160,
-    0x2039,
-    0x0152,
-    0,
-    0x017D,
-    0,
-    0,
-    0x2018,
-    0x2019,
-    0x201C,
-    0x201D,
-    0x2022,
-    0x2013,
-    0x2014,
-    0x02DC,
-    0x2122,
-    0x0161,
-    0x203A,
-    0x0153,
-    0,
-    0x017E,
-    0x0178,
-};
-
 // Unicode code point of a Windows-1252 code; 0 when the code has none.
 int CodePointFor(int code)
 {
     if (code == 127)
         return 0;
-    if (code >= 128 && code < 160)
-        return cp1252High[code - 128];
-    return code;
+    return static_cast<int>(platform::Windows1252CodePoint(static_cast<unsigned char>(code)));
 }
 
 // Writes one line of the table as the font description expects it:

@@ -1,5 +1,6 @@
 #include "framework/script/ScriptAdopt.h"
 
+#include "base/Log.h"
 #include "framework/script/ScriptCall.h"
 
 #include <lua.hpp>
@@ -23,8 +24,15 @@ ph::RefCounter* ScriptAutorelease(ph::RefCounter* object)
 {
     if (!object)
         return nullptr;
-    if (ScriptHolderBase* holder = ScriptHolderBase::FindConstructed(object))
+    ScriptHolderBase* holder = ScriptHolderBase::FindConstructed(object);
+    if (holder) {
         holder->GiveUpCreationReference();
+    } else if (auto* derived = dynamic_cast<luabind::wrap_base*>(object);
+               derived && luabind::detail::wrap_access::ref(*derived).m_strong_ref.is_valid()) {
+        // Adopted by the engine: the script value owns no reference to give.
+        PH_LOG(1, "Autorelease ignored: the engine owns this script object");
+        return object;
+    }
     return ph::Autorelease(object);
 }
 

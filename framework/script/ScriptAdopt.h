@@ -17,7 +17,8 @@ void PinLuaPart(luabind::wrap_base& object);
 // The first adoption of a script-constructed object takes over its creation
 // reference; every later one (and any object the script did not construct)
 // retains. An object of a script-derived class also gets its Lua part pinned
-// and its script value stops owning it, so no cycle keeps both alive.
+// and its script value stops owning it, so no cycle keeps both alive; once
+// the engine destroys it, that value raises a Lua error on every use.
 //   right: screens.push_back(AdoptScriptObject(screen));
 //   wrong: .def("Push", &Stack::Push, luabind::adopt(_2)) // fails on ScriptHolder, nulls a second adopt
 template <class T> ph::Pointer<T> AdoptScriptObject(T* object)

@@ -1,5 +1,7 @@
 #include "framework/script/ScriptHolder.h"
 
+#include "base/Log.h"
+
 #include <unordered_map>
 
 namespace wf {
@@ -39,6 +41,7 @@ ScriptHolderBase::ScriptHolderBase(ScriptHolderBase&& other) noexcept
     : counted(other.counted)
     , owning(other.owning)
     , ownsCreation(other.ownsCreation)
+    , watch(other.watch)
 {
     auto& constructed = Constructed();
     auto found = counted ? constructed.find(counted) : constructed.end();
@@ -47,11 +50,13 @@ ScriptHolderBase::ScriptHolderBase(ScriptHolderBase&& other) noexcept
     other.counted = nullptr;
     other.owning = false;
     other.ownsCreation = false;
+    other.watch.Reset();
 }
 
 ScriptHolderBase::ScriptHolderBase(const ScriptHolderBase& other)
     : counted(other.counted)
     , owning(other.owning)
+    , watch(other.watch)
 {
     if (owning)
         counted->AddRef();
@@ -87,8 +92,18 @@ void ScriptHolderBase::Disown()
     Unregister();
     if (!owning)
         return;
+    // Watched from here on: the engine may destroy the object while the
+    // value lives, and the value must then read null, never the freed object.
+    watch = counted;
+    ph::RefCounter* object = counted;
     owning = false;
-    counted->Release();
+    counted = nullptr;
+    object->Release();
+}
+
+void LogDeadScriptValue()
+{
+    PH_LOG(0, "script object used after the engine destroyed it");
 }
 
 } // namespace wf
