@@ -4,11 +4,13 @@
 #include "base/Pointer.h"
 #include "framework/Cursor.h"
 #include "framework/InputEvent.h"
+#include "framework/ParticleSystem.h"
 #include "game/Event.h"
 #include "game/KestinApp.h"
 #include "render/Animation.h"
 #include "render/RenderFixture.h"
 #include "support/LogCapture.h"
+#include "support/ParticleFiles.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -195,6 +197,33 @@ TEST_F(GameObjectTest, ReplaceByHandsOverPlaceAndChildren)
     // Children move by the replacement's position less its hot spot.
     EXPECT_FLOAT_EQ(14, first->GetX());
     EXPECT_FLOAT_EQ(12, first->GetY());
+}
+
+TEST_F(GameObjectTest, ParticleSystemsFollowAndEmitOverTheObject)
+{
+    dir.Write("sparks.psi", testing_support::ParticleDescriptionBytes(testing_support::SteadyParticles(10, -1, 1)));
+    GameObject* object = Make("o", 100, 50);
+    object->SetHotSpot(4, 4);
+    ph::Pointer<pr::Texture> texture(MakeTexture(2, 2), ph::adopt);
+    ph::Pointer<pr::Animation> spark(new pr::Animation(1, texture.Get(), 0, 0, 0, 2, 2), ph::adopt);
+    wf::ParticleSystem* over = object->AddParticleSystem("sparks.psi", spark.Get(), true);
+    wf::ParticleSystem* plain = object->AddParticleSystem("sparks.psi", spark.Get(), false);
+    ASSERT_NE(nullptr, over);
+    EXPECT_EQ(over, object->GetParticleSystemByIndex(0));
+    EXPECT_EQ(plain, object->GetParticleSystemByIndex(1));
+    EXPECT_EQ(nullptr, object->GetParticleSystemByIndex(2));
+    EXPECT_EQ(object, over->Parent());
+    EXPECT_TRUE(over->IsFired());
+    object->SetXY(120, 60);
+    Render();
+    const ph::Rect area = over->GetEmiterRect();
+    EXPECT_FLOAT_EQ(-4, area.minX());
+    EXPECT_FLOAT_EQ(-4, area.minY());
+    EXPECT_FLOAT_EQ(8, area.width());
+    EXPECT_FLOAT_EQ(8, area.height());
+    EXPECT_FLOAT_EQ(0, plain->GetEmiterRect().width());
+    EXPECT_FLOAT_EQ(4, over->GetX());
+    EXPECT_FLOAT_EQ(4, plain->GetY());
 }
 
 TEST_F(GameObjectTest, CursorWhileHovered)
