@@ -4,6 +4,7 @@
 #include "framework/script/ApplicationScript.h"
 #include "framework/script/AudioScript.h"
 #include "framework/script/ConsoleScript.h"
+#include "framework/script/CursorScript.h"
 #include "framework/script/LogScript.h"
 #include "framework/script/ObjectScript.h"
 #include "framework/script/ParticleScript.h"
@@ -35,7 +36,7 @@ void RegisterScriptModules(lua_State* L)
     wf::RegisterParticleSystem(L);
     wf::RegisterConsole(L);
     wf::RegisterApplication(L);
-    // RegisterCursor
+    wf::RegisterCursor(L);
     wf::RegisterTimer(L);
     // RegisterMovieElement
     wf::RegisterAnimator(L);

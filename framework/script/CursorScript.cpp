@@ -1,0 +1,25 @@
+#include "framework/script/CursorScript.h"
+
+#include "framework/Cursor.h"
+#include "framework/script/ScriptHolder.h"
+#include "render/Animation.h"
+
+#include <luabind/luabind.hpp>
+
+namespace wf {
+
+void RegisterCursor(lua_State* L)
+{
+    using namespace luabind;
+    module(L)[class_<Cursor, ScriptHolder<Cursor>>("Cursor")
+                  .def("GetAngle", &Cursor::GetAngle)
+                  .def("SetAngle", &Cursor::SetAngle)
+                  .property("angle", &Cursor::GetAngle, &Cursor::SetAngle)
+                  .def("GetName", &Cursor::GetName)
+                  .property("name", &Cursor::GetName)
+                  .def("GetAnimation", &Cursor::GetAnimation),
+        // Autoreleased: the script stores it (AddCursor, SetCursor) in this phase.
+        def("CreateCursorByTextureName", &CreateCursorByTextureName)];
+}
+
+} // namespace wf
