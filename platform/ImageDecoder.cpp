@@ -46,8 +46,9 @@ uint8_t Channel(uint32_t pixel, uint32_t mask, uint8_t fill)
     int shift = 0;
     while (((mask >> shift) & 1) == 0)
         ++shift;
-    const uint32_t max = mask >> shift;
-    const uint32_t value = (pixel & mask) >> shift;
+    // 64-bit: a mask may span all 32 bits.
+    const uint64_t max = mask >> shift;
+    const uint64_t value = (pixel & mask) >> shift;
     return uint8_t((value * 255 + max / 2) / max);
 }
 

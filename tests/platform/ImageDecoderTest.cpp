@@ -116,3 +116,15 @@ TEST(ImageDecoder, SavesBmpByFileNameRules)
         entries += entry.is_regular_file() ? 1 : 0;
     EXPECT_EQ(entries, 1);
 }
+
+// Channel masks as wide as the pixel scale without overflowing.
+TEST(ImageDecoder, WideDdsMasksScaleToFullRange)
+{
+    std::string dds = testing_support::MakeDDS(1, 1, { 0xFFFFFFFFu });
+    dds = WithU32(dds, 92, 0xFFFFFFFFu);
+    dds = WithU32(dds, 96, 0xFFFFFFFEu);
+    DecodedImage image;
+    ASSERT_TRUE(DecodeImage(dds.data(), dds.size(), 64, image));
+    EXPECT_EQ(image.data[2], 255);
+    EXPECT_EQ(image.data[1], 255);
+}
