@@ -9,6 +9,7 @@
 
 #include "base/Data.h"
 #include "base/PackEntry.h"
+#include "base/PackFiles.h"
 
 namespace {
 
@@ -21,11 +22,19 @@ std::string EntryKey(const char* name)
     return key;
 }
 
+// Opened by our file-name rules: any case, regular files only.
+unzFile OpenArchive(const std::string& path)
+{
+    zlib_filefunc64_def disk;
+    ph::FillDiskFileFunctions(&disk);
+    return unzOpen2_64(path.c_str(), &disk);
+}
+
 } // namespace
 
 bool ResourcePack::IsArchive(const std::string& path)
 {
-    unzFile zip = unzOpen64(path.c_str());
+    unzFile zip = OpenArchive(path);
     if (!zip)
         return false;
     unzClose(zip);
@@ -84,7 +93,7 @@ ResourcePack::ReadResult ResourcePack::Read(
     const std::string& path, const std::string& key, const std::string& password)
 {
     ReadResult result;
-    unzFile zip = unzOpen64(path.c_str());
+    unzFile zip = OpenArchive(path);
     if (!zip)
         return result;
     std::vector<char> name(4096);

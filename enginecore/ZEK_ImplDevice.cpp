@@ -4,6 +4,9 @@
 #include "enginecore/ZEK_Impl.h"
 #include "platform/GLGraphicsDevice.h"
 #include "platform/Window.h"
+#include "platform/files/FileNames.h"
+
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstring>
@@ -37,13 +40,12 @@ platform::PresentParams ToPresent(const ZEK_PresentParameters& p)
     return out;
 }
 
-bool FileExists(const std::string& path)
+// Any entry of the name, by our file-name rules; nothing is opened, so a
+// FIFO cannot block.
+bool NameTaken(const std::string& path)
 {
-    if (FILE* f = std::fopen(path.c_str(), "rb")) {
-        std::fclose(f);
-        return true;
-    }
-    return false;
+    struct stat info;
+    return ::stat(platform::ResolvePath(path).c_str(), &info) == 0;
 }
 
 } // namespace
@@ -507,7 +509,7 @@ void ZEK_Impl::System_SaveScreenshot(const char* fileName)
             char name[32];
             std::snprintf(name, sizeof name, "shot%03d.bmp", n);
             const char* full = Res_FullPath(name);
-            if (full && !FileExists(full))
+            if (full && !NameTaken(full))
                 path = full;
         }
         if (path.empty())

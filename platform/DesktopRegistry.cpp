@@ -3,7 +3,7 @@
 #include <strings.h>
 
 #include <cstdio>
-#include <fstream>
+#include <sstream>
 #include <utility>
 #include <vector>
 
@@ -19,9 +19,18 @@ using Entries = std::vector<std::pair<std::string, std::string>>;
 Entries ReadEntries(const std::string& path)
 {
     Entries entries;
-    std::ifstream file(path);
+    FILE* file = OpenFile(path, "rb");
+    if (!file)
+        return entries;
+    std::string text;
+    char chunk[4096];
+    size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof(chunk), file)) > 0)
+        text.append(chunk, got);
+    std::fclose(file);
+    std::istringstream lines(text);
     std::string line;
-    while (std::getline(file, line)) {
+    while (std::getline(lines, line)) {
         const size_t equals = line.find('=');
         if (equals == std::string::npos || equals == 0)
             continue;

@@ -385,12 +385,7 @@ uint8_t* FakeGraphicsDevice::LockTexture(GfxTexture* t, int x, int y, int w, int
 {
     Log("LockTexture " + Name(t) + " " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(w) + " "
         + std::to_string(h) + (readOnly ? " read" : ""));
-    if (!t || t->locked || !IsLockableFormat(t->format) || t->pixels.empty() || x < 0 || y < 0 || w <= 0 || h <= 0
-        || x > t->width - w || y > t->height - h)
-        return nullptr;
-    t->locked = true;
-    t->lockReadOnly = readOnly;
-    return t->pixels.data() + (size_t(y) * t->width + x) * 4;
+    return LockTexturePixels(t, x, y, w, h, readOnly);
 }
 
 void FakeGraphicsDevice::UnlockTexture(GfxTexture* t)

@@ -759,12 +759,7 @@ bool GLGraphicsDevice::AddDepthBuffer(GfxTexture* t)
 
 uint8_t* GLGraphicsDevice::LockTexture(GfxTexture* t, int x, int y, int w, int h, bool readOnly)
 {
-    if (!t || t->locked || !IsLockableFormat(t->format) || t->pixels.empty() || x < 0 || y < 0 || w <= 0 || h <= 0
-        || x > t->width - w || y > t->height - h)
-        return nullptr;
-    t->locked = true;
-    t->lockReadOnly = readOnly;
-    return t->pixels.data() + (size_t(y) * t->width + x) * 4;
+    return LockTexturePixels(t, x, y, w, h, readOnly);
 }
 
 void GLGraphicsDevice::UnlockTexture(GfxTexture* t)

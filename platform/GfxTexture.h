@@ -21,6 +21,11 @@ enum class PixelFormat {
 // True for the two 32-bit formats whose pixels can be locked.
 bool IsLockableFormat(PixelFormat format);
 
+struct GfxTexture;
+// Marks the area of the CPU copy locked and gives its first pixel; null when
+// the texture is locked already, not lockable or the area leaves it.
+uint8_t* LockTexturePixels(GfxTexture* t, int x, int y, int w, int h, bool readOnly);
+
 // A texture of a graphics device: the device makes and releases it, the
 // engine holds the pointer as an opaque handle.
 struct GfxTexture {

@@ -1,10 +1,13 @@
 #include "platform/ImageDecoder.h"
 
 #include "base/Log.h"
+#include "platform/files/FileNames.h"
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 
 #define STB_IMAGE_IMPLEMENTATION
@@ -43,10 +46,14 @@ uint8_t Channel(uint32_t pixel, uint32_t mask, uint8_t fill)
     int shift = 0;
     while (((mask >> shift) & 1) == 0)
         ++shift;
-    const uint32_t max = mask >> shift;
-    const uint32_t value = (pixel & mask) >> shift;
+    // 64-bit: a mask may span all 32 bits.
+    const uint64_t max = mask >> shift;
+    const uint64_t value = (pixel & mask) >> shift;
     return uint8_t((value * 255 + max / 2) / max);
 }
+
+// File header and the largest info header SDL writes, with room to spare.
+constexpr size_t kMaxBmpHeader = 14 + 124 + 1024;
 
 constexpr uint32_t kDdsFourCC = 0x4;
 constexpr uint32_t kDdsRGB = 0x40;
@@ -184,11 +191,28 @@ bool SaveBMP(const std::string& path, const uint8_t* bgra, int width, int height
             row[x * 3 + 2] = src[x * 4 + 2];
         }
     }
-    const bool ok = SDL_SaveBMP(surface, path.c_str()) == 0;
+    // Encoded in memory, then saved by our file rules beside the target, so
+    // a failed save never leaves the old file half overwritten.
+    const size_t rowBytes = (size_t(width) * 3 + 3) / 4 * 4;
+    std::vector<uint8_t> encoded(kMaxBmpHeader + rowBytes * size_t(height));
+    SDL_RWops* memory = SDL_RWFromMem(encoded.data(), int(std::min(encoded.size(), size_t(INT_MAX))));
+    bool ok = memory && SDL_SaveBMP_RW(surface, memory, 0) == 0;
     if (!ok)
         PH_LOG(1, "cannot write " << path << ": " << SDL_GetError());
+    const Sint64 length = memory ? SDL_RWtell(memory) : -1;
+    if (memory)
+        SDL_RWclose(memory);
     SDL_FreeSurface(surface);
-    return ok;
+    if (!ok || length <= 0)
+        return false;
+    std::string temporary;
+    FILE* file = CreateFileBeside(path, &temporary);
+    const bool written = file && std::fwrite(encoded.data(), 1, size_t(length), file) == size_t(length);
+    if (!FinishFileBeside(file, temporary, path, written)) {
+        PH_LOG(1, "cannot write " << path);
+        return false;
+    }
+    return true;
 }
 
 } // namespace platform

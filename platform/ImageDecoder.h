@@ -20,7 +20,8 @@ struct DecodedImage {
 // Sides above maxSide fail before any pixel is decoded; every failure logs why.
 bool DecodeImage(const void* bytes, size_t size, int maxSide, DecodedImage& out);
 
-// Writes B,G,R,A rows (from the top) as a 24-bit BMP file; false on failure.
+// Writes B,G,R,A rows (from the top) as a 24-bit BMP file, which replaces
+// the target only once complete; false on failure.
 bool SaveBMP(const std::string& path, const uint8_t* bgra, int width, int height);
 
 } // namespace platform

@@ -2,6 +2,8 @@
 
 #include "support/TempDir.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <functional>
 
@@ -215,6 +217,20 @@ TEST_F(CoreGraphicsTest, ScreenshotsTakeTheFirstFreeNumber)
     EXPECT_EQ(fake.calls, (std::vector<std::string> { "SaveBackBuffer " + dir.Path() + "shot001.bmp" }));
     core->System_SaveScreenshot((dir.Path() + "named.bmp").c_str());
     EXPECT_FALSE(testing_support::TempDir::Read(dir.Path() + "named.bmp").empty());
+}
+
+// Any entry of a screenshot's name, in any case, takes its number; a FIFO
+// among them is skipped without being opened.
+TEST_F(CoreGraphicsTest, ScreenshotNumbersSkipEveryExistingName)
+{
+    testing_support::TempDir dir;
+    core->System_SetText(Text_AppPath, dir.Path().c_str());
+    Start();
+    ASSERT_EQ(::mkfifo((dir.Path() + "shot000.bmp").c_str(), 0600), 0);
+    dir.Write("SHOT001.BMP", "taken");
+    fake.ClearRecording();
+    core->System_SaveScreenshot();
+    EXPECT_EQ(fake.calls, (std::vector<std::string> { "SaveBackBuffer " + dir.Path() + "shot002.bmp" }));
 }
 
 TEST_F(CoreGraphicsTest, FinishReleasesEverythingAndLaterCallsDoNothing)

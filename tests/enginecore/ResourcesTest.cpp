@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <zip.h>
 
 #include <cstdlib>
@@ -134,6 +135,18 @@ TEST_F(Resources, BadPacksFailSoftly)
     ASSERT_TRUE(core->Res_AddPack("bad.zip"));
     EXPECT_EQ(Read("entry.txt"), "<null>");
     EXPECT_STREQ(core->System_LastError(), "Can't load resource: entry.txt");
+}
+
+// Packs open by the engine's file-name rules: a differently cased name finds
+// the pack, and a FIFO in its place is refused instead of blocking the open.
+TEST_F(Resources, PacksOpenByFileNameRules)
+{
+    WritePack(dir.Path() + "Music.ZIP", { { "song.txt", "la" } });
+    ASSERT_TRUE(core->Res_AddPack("music.zip"));
+    EXPECT_EQ(Read("song.txt"), "la");
+
+    ASSERT_EQ(::mkfifo((dir.Path() + "fifo.zip").c_str(), 0600), 0);
+    EXPECT_FALSE(core->Res_AddPack("fifo.zip"));
 }
 
 TEST_F(Resources, FindFilesAndFolders)

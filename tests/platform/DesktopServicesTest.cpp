@@ -216,6 +216,17 @@ TEST_F(DesktopServicesTest, RegistryStandInKeepsOtherValues)
     EXPECT_EQ(platform::DesktopRegistryPath(), temp.Path() + "config/Brellmak/desktop-registry");
 }
 
+// Only a regular file is the registry: a FIFO in its place is neither read
+// (which would block) nor replaced.
+TEST_F(DesktopServicesTest, RegistryStandInRefusesAFifo)
+{
+    std::filesystem::create_directories(temp.Path() + "config/Brellmak");
+    ASSERT_EQ(::mkfifo(platform::DesktopRegistryPath().c_str(), 0600), 0);
+    EXPECT_FALSE(platform::SetDesktopValue("WallpaperStyle", "2"));
+    std::string value;
+    EXPECT_FALSE(platform::GetDesktopValue("WallpaperStyle", value));
+}
+
 TEST_F(DesktopServicesTest, WallpaperAndScreenSaverAreOnlyRecorded)
 {
     platform::SetWallpaper(game, "data\\wall.jpg");

@@ -2,11 +2,13 @@
 
 #include "base/Log.h"
 #include "support/LogCapture.h"
+#include "support/TempDir.h"
 #include "support/TestImages.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 
 using namespace platform;
 
@@ -91,3 +93,38 @@ TEST(ImageDecoder, HostileFilesFailSoftWithALogLine)
 }
 
 } // namespace
+
+// Screenshots are saved by the engine's file-name rules and put in place
+// whole: "\\" and a differently cased folder reach the existing folder, and
+// nothing but the finished file is left there.
+TEST(ImageDecoder, SavesBmpByFileNameRules)
+{
+    testing_support::TempDir dir;
+    dir.Write("Shots/old.bmp", "old");
+    const uint8_t pixels[2 * 2 * 4] = { 1, 2, 3, 255, 4, 5, 6, 255, 7, 8, 9, 255, 10, 11, 12, 255 };
+    ASSERT_TRUE(SaveBMP(dir.Path() + "SHOTS\\old.bmp", pixels, 2, 2));
+
+    const std::string bytes = testing_support::TempDir::Read(dir.Path() + "Shots/old.bmp");
+    DecodedImage image;
+    ASSERT_TRUE(DecodeImage(bytes.data(), bytes.size(), 64, image));
+    EXPECT_EQ(image.info.width, 2);
+    EXPECT_EQ(image.info.height, 2);
+    EXPECT_EQ(image.data[4 * 3 + 0], 10);
+    EXPECT_EQ(image.data[4 * 3 + 2], 12);
+    int entries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path() + "Shots"))
+        entries += entry.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(entries, 1);
+}
+
+// Channel masks as wide as the pixel scale without overflowing.
+TEST(ImageDecoder, WideDdsMasksScaleToFullRange)
+{
+    std::string dds = testing_support::MakeDDS(1, 1, { 0xFFFFFFFFu });
+    dds = WithU32(dds, 92, 0xFFFFFFFFu);
+    dds = WithU32(dds, 96, 0xFFFFFFFEu);
+    DecodedImage image;
+    ASSERT_TRUE(DecodeImage(dds.data(), dds.size(), 64, image));
+    EXPECT_EQ(image.data[2], 255);
+    EXPECT_EQ(image.data[1], 255);
+}
