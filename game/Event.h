@@ -2,6 +2,7 @@
 
 #include "base/RefCounter.h"
 #include "base/String.h"
+#include "base/WeakPointer.h"
 
 #include <cstdint>
 
@@ -24,15 +25,20 @@ public:
     bool IsStopped() const { return stopped; }
 
     const ph::string& GetType() const { return type; }
-    // The dispatcher that last dispatched the event; not owned, null before.
-    EventDispatcher* GetOrigin() const { return origin; }
+    // The dispatcher that last dispatched the event; not owned, null before
+    // and once that dispatcher (a counted one) was destroyed.
+    EventDispatcher* GetOrigin() const;
     EEventPhase GetPhase() const { return phase; }
 
 private:
     friend class EventDispatcher;
+    void SetOrigin(EventDispatcher* dispatcher);
 
     ph::string type;
     EventDispatcher* origin = nullptr;
+    // The event may outlive its origin: a counted origin is watched.
+    ph::WeakPointer<EventDispatcher> countedOrigin;
+    bool originCounted = false;
     EEventPhase phase = PhaseNone;
     bool stopped = false;
 };

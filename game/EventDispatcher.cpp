@@ -13,7 +13,7 @@ bool EventDispatcher::dispatchEvent(Event* event)
 {
     if (!event)
         return false;
-    event->origin = this;
+    event->SetOrigin(this);
     auto found = listeners.find(event->GetType());
     if (found == listeners.end()) {
         PH_LOG(4, "No event listeners registered to this event (" << event->GetType() << ")");

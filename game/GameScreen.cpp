@@ -1,6 +1,7 @@
 #include "game/GameScreen.h"
 
 #include "base/AutoreleasePool.h"
+#include "base/Log.h"
 #include "framework/InputEvent.h"
 #include "game/Event.h"
 #include "game/GameObject.h"
@@ -171,6 +172,14 @@ void GameScreen::SetObjectsRoot(wf::Element* root)
 {
     if (!root || root == objectsRoot.Get())
         return;
+    // The screen cannot hold its own place in the tree: the root would keep
+    // it in a cycle, and the next root would kill it.
+    for (const wf::Object* up = this; up; up = up->Parent()) {
+        if (up == root) {
+            PH_LOG(1, "objects root refused: \"" << root->GetName() << "\" is the screen or holds it");
+            return;
+        }
+    }
     ph::Pointer<wf::Element> keep(root);
     Add(root);
     for (const auto& entry : objects)

@@ -43,7 +43,8 @@ public:
     // Every object in name order.
     std::vector<GameObject*> GetAllObjects() const;
     // Moves every object under the root (added to the screen); the previous
-    // root dies. Null or the current root: nothing.
+    // root dies. Null, the current root, the screen or one of its
+    // ancestors: nothing (the last two logged).
     void SetObjectsRoot(wf::Element* root);
     wf::Element* GetObjectsRoot() const { return objectsRoot.Get(); }
 

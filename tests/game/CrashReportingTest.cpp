@@ -1,10 +1,10 @@
 #include "game/CrashReporting.h"
 #include "base/Log.h"
 #include "platform/CrashReporter.h"
+#include "support/ChildProcess.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
-#include <minizip/unzip.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,6 +17,7 @@
 
 namespace {
 
+using testing_support::ReadZipEntry;
 using testing_support::TempDir;
 
 // Runs body in a child process; returns its wait status.
@@ -32,27 +33,9 @@ int RunChild(const std::function<void()>& body)
         ::_exit(0);
     }
     int status = 0;
-    ::waitpid(pid, &status, 0);
+    if (!testing_support::WaitForChild(pid, 60, &status))
+        ADD_FAILURE() << "the child did not end";
     return status;
-}
-
-// The entry's bytes; found is false when the archive or entry is missing.
-std::string ReadEntry(const std::string& archive, const char* entry, bool* found)
-{
-    *found = false;
-    unzFile zip = unzOpen(archive.c_str());
-    if (!zip)
-        return {};
-    std::string bytes;
-    if (unzLocateFile(zip, entry, 0) == UNZ_OK && unzOpenCurrentFile(zip) == UNZ_OK) {
-        char buffer[4096];
-        int n;
-        while ((n = unzReadCurrentFile(zip, buffer, sizeof(buffer))) > 0)
-            bytes.append(buffer, static_cast<size_t>(n));
-        *found = n == 0 && unzCloseCurrentFile(zip) == UNZ_OK;
-    }
-    unzClose(zip);
-    return bytes;
 }
 
 void StartLog(const TempDir& dir, int lines)
@@ -87,7 +70,7 @@ TEST(CrashReportingTest, SegfaultWritesNextFreeArchiveWithTheLog)
     EXPECT_EQ("taken", TempDir::Read(dir.Path() + "memory.dmp1.zip"));
     const std::string archive = dir.Path() + "memory.dmp2.zip";
     bool found = false;
-    std::string logEntry = ReadEntry(archive, "log.txt", &found);
+    std::string logEntry = ReadZipEntry(archive, "log.txt", &found);
     ASSERT_TRUE(found);
     // The log as it was at the crash; the handler's own line follows it.
     std::string log = TempDir::Read(dir.Path() + "Log.log");
@@ -96,7 +79,7 @@ TEST(CrashReportingTest, SegfaultWritesNextFreeArchiveWithTheLog)
     EXPECT_NE(std::string::npos, logEntry.find("line 1999 before the crash"));
     EXPECT_NE(std::string::npos, log.find("INFO : crash snapshot saved " + archive, logEntry.size()));
 
-    std::string report = ReadEntry(archive, "report.txt", &found);
+    std::string report = ReadZipEntry(archive, "report.txt", &found);
     ASSERT_TRUE(found);
     EXPECT_EQ(0u, report.find("Test game crashed\n"));
     EXPECT_NE(std::string::npos, report.find("Reason: signal 11 (SIGSEGV), fault address 0x0000000000000010\n"));
@@ -118,10 +101,10 @@ TEST(CrashReportingTest, UncaughtExceptionTakesTheTerminatePath)
     ASSERT_TRUE(WIFSIGNALED(status));
     EXPECT_EQ(SIGABRT, WTERMSIG(status));
     bool found = false;
-    std::string report = ReadEntry(dir.Path() + "memory.dmp0.zip", "report.txt", &found);
+    std::string report = ReadZipEntry(dir.Path() + "memory.dmp0.zip", "report.txt", &found);
     ASSERT_TRUE(found);
     EXPECT_NE(std::string::npos, report.find("Reason: std::terminate (uncaught exception: lost dragon)\n"));
-    EXPECT_NE(std::string::npos, ReadEntry(dir.Path() + "memory.dmp0.zip", "log.txt", &found).find("line 0"));
+    EXPECT_NE(std::string::npos, ReadZipEntry(dir.Path() + "memory.dmp0.zip", "log.txt", &found).find("line 0"));
     EXPECT_TRUE(found);
 }
 
@@ -138,7 +121,7 @@ TEST(CrashReportingTest, EachFatalSignalIsReportedAndKeepsItsExitStatus)
         ASSERT_TRUE(WIFSIGNALED(status));
         EXPECT_EQ(sig, WTERMSIG(status));
         bool found = false;
-        std::string report = ReadEntry(dir.Path() + "memory.dmp0.zip", "report.txt", &found);
+        std::string report = ReadZipEntry(dir.Path() + "memory.dmp0.zip", "report.txt", &found);
         EXPECT_TRUE(found);
         EXPECT_NE(std::string::npos, report.find("Reason: signal " + std::to_string(sig) + " ("));
     }
@@ -155,7 +138,7 @@ TEST(CrashReportingTest, EmptyLogGivesEmptyEntry)
     });
     ASSERT_TRUE(WIFSIGNALED(status));
     bool found = false;
-    EXPECT_EQ("", ReadEntry(dir.Path() + "memory.dmp0.zip", "log.txt", &found));
+    EXPECT_EQ("", ReadZipEntry(dir.Path() + "memory.dmp0.zip", "log.txt", &found));
     EXPECT_TRUE(found);
 }
 
@@ -173,7 +156,7 @@ TEST(CrashReportingTest, LinkPlacedAtTheArchiveNameIsNeverFollowed)
     EXPECT_EQ(SIGSEGV, WTERMSIG(status));
     EXPECT_NE(0, ::access(victim.c_str(), F_OK));
     bool found = false;
-    ReadEntry(dir.Path() + "memory.dmp1.zip", "log.txt", &found);
+    ReadZipEntry(dir.Path() + "memory.dmp1.zip", "log.txt", &found);
     EXPECT_TRUE(found);
 }
 

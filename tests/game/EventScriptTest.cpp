@@ -114,6 +114,17 @@ TEST_F(EventScriptTest, OriginIsTheDispatcher)
         "s:Autorelease() s = nil");
 }
 
+TEST_F(EventScriptTest, OriginReadsNilOnceTheDispatcherIsGone)
+{
+    {
+        ph::AutoreleasePool pool;
+        Run("s = Sender() kept = Event('X') s:dispatchEvent(kept) s:Autorelease() s = nil");
+    }
+    Collect();
+    Run("assert(kept.origin == nil and kept:GetOrigin() == nil) kept = nil");
+    Collect();
+}
+
 TEST_F(EventScriptTest, ScriptEventLivesWithItsValueAfterTheWalk)
 {
     ph::AutoreleasePool pool;

@@ -256,6 +256,31 @@ TEST_F(GameScreenTest, ObjectsRootTwice)
     pool = std::make_unique<ph::AutoreleasePool>();
 }
 
+TEST_F(GameScreenTest, ObjectsRootNeverTheScreenOrAnAncestor)
+{
+    static int destroyed;
+    Run("Make('A')");
+    ph::Pointer<wf::Element> holder(new Root(destroyed), ph::adopt);
+    holder->Add(level);
+    const int count = level->GetCount();
+    {
+        LogCapture log;
+        // Either would hold the screen in a cycle and die with the next root.
+        level->SetObjectsRoot(level);
+        level->SetObjectsRoot(holder.Get());
+        EXPECT_TRUE(log.Contains("objects root refused"));
+    }
+    EXPECT_EQ(nullptr, level->GetObjectsRoot());
+    EXPECT_EQ(count, level->GetCount());
+    EXPECT_EQ(level, Object("A")->Parent());
+    auto* next = ph::Autorelease(new Root(destroyed));
+    level->SetObjectsRoot(next);
+    EXPECT_FALSE(level->IsDead());
+    EXPECT_FALSE(holder->IsDead());
+    EXPECT_EQ(holder.Get(), level->Parent());
+    holder->Remove(level);
+}
+
 TEST_F(GameScreenTest, TaskAndScriptErrors)
 {
     LogCapture log;

@@ -1,7 +1,7 @@
+#include "support/ChildProcess.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
-#include <minizip/unzip.h>
 
 #include <fcntl.h>
 #include <signal.h>
@@ -16,6 +16,8 @@
 
 namespace {
 
+using testing_support::ExitCode;
+using testing_support::ReadZipEntry;
 using testing_support::TempDir;
 
 const char* const mainTitle = "Fixture: Game";
@@ -65,16 +67,10 @@ public:
     // Waits up to the timeout; kills the game and fails when it hangs.
     static int Wait(pid_t pid, int seconds = 40)
     {
-        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
         int status = 0;
-        while (::waitpid(pid, &status, WNOHANG) == 0) {
-            if (std::chrono::steady_clock::now() > end) {
-                ::kill(pid, SIGKILL);
-                ::waitpid(pid, &status, 0);
-                ADD_FAILURE() << "the game did not end";
-                return -1;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (!testing_support::WaitForChild(pid, seconds, &status)) {
+            ADD_FAILURE() << "the game did not end";
+            return -1;
         }
         return status;
     }
@@ -88,25 +84,6 @@ private:
     TempDir dir;
 };
 
-// The entry's bytes; empty and found false when the archive or entry is missing.
-std::string ReadZipEntry(const std::string& archive, const char* entry, bool* found)
-{
-    *found = false;
-    unzFile zip = unzOpen(archive.c_str());
-    if (!zip)
-        return {};
-    std::string bytes;
-    if (unzLocateFile(zip, entry, 0) == UNZ_OK && unzOpenCurrentFile(zip) == UNZ_OK) {
-        char buffer[4096];
-        int n;
-        while ((n = unzReadCurrentFile(zip, buffer, sizeof(buffer))) > 0)
-            bytes.append(buffer, static_cast<size_t>(n));
-        *found = n == 0 && unzCloseCurrentFile(zip) == UNZ_OK;
-    }
-    unzClose(zip);
-    return bytes;
-}
-
 // Polls the game's log until it holds the text.
 bool WaitForLog(const GameFolder& game, const std::string& text)
 {
@@ -117,11 +94,6 @@ bool WaitForLog(const GameFolder& game, const std::string& text)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return true;
-}
-
-int ExitCode(int status)
-{
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1000 - (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
 }
 
 TEST(ProgramEntryTest, EmptyFolderEndsWithOneAfterTheMissingPlayUrl)

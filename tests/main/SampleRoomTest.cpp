@@ -5,21 +5,19 @@
 #include "game/KestinApp.h"
 #include "main/ScriptRegistration.h"
 #include "platform/DesktopServices.h"
+#include "support/ChildProcess.h"
 #include "support/TempDir.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -141,15 +139,8 @@ TEST(SampleRoomTest, ClickingTheLampLightsTheRoomAndAClickLeaves)
     }
     ASSERT_GT(pid, 0);
     int status = 0;
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (::waitpid(pid, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > end) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, &status, 0);
-            FAIL() << "the game did not end";
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    if (!testing_support::WaitForChild(pid, 60, &status))
+        FAIL() << "the game did not end";
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(0, WEXITSTATUS(status));
 
