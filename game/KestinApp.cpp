@@ -138,11 +138,13 @@ void KestinApp::DisplayMessage(const ph::string& caption, const ph::string& text
     auto screen = luabind::object_cast_nothrow<Screen*>(result);
     if (!screen || !*screen || !mainScreenStack)
         return;
-    // The call's reference; a script-derived screen keeps its Lua part while
-    // the stack holds it.
-    ph::Pointer<Screen> shown = wf::AdoptScriptObject(*screen);
+    // Held for the push; adopted (a script-derived screen keeps its Lua part
+    // while the stack holds it) only once the stack took it, so a refused
+    // push leaves the screen with the script.
+    ph::Pointer<Screen> shown(*screen);
     if (!mainScreenStack->Push(shown))
         return;
+    wf::AdoptScriptObject(shown.Get());
     // "lblTitle" (a label) and "lblText" (a text field) get the caption and
     // text once those element classes exist.
     (void)caption;
