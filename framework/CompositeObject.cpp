@@ -59,6 +59,16 @@ private:
     CompositeObject& owner;
 };
 
+// Where an update pass over the list is. An insertion shifts it, so each
+// child there at the start is updated once and a new one waits a pass.
+struct CompositeObject::UpdateWalk {
+    std::size_t index = 0;
+    std::size_t end = 0;
+    // Inserted inside the rest of the walk.
+    std::vector<const Object*> added;
+    UpdateWalk* outer = nullptr;
+};
+
 CompositeObject::CompositeObject() = default;
 
 CompositeObject::~CompositeObject()
@@ -128,6 +138,15 @@ void CompositeObject::Insert(Object* child, int index)
         child->parent->Remove(child);
     const std::size_t slot = std::min(static_cast<std::size_t>(std::max(index, 0)), children.size());
     children.insert(children.begin() + static_cast<std::ptrdiff_t>(slot), moving);
+    for (UpdateWalk* walk = updateWalk; walk; walk = walk->outer) {
+        if (slot <= walk->index) {
+            ++walk->index;
+            ++walk->end;
+        } else if (slot < walk->end) {
+            ++walk->end;
+            walk->added.push_back(child);
+        }
+    }
     child->parent = this;
     child->OnAttached();
     moving.Reset();
@@ -160,12 +179,17 @@ void CompositeObject::UpdateChildren(float dt)
 {
     {
         PassScope pass(*this);
-        const std::size_t n = children.size();
+        UpdateWalk walk;
+        walk.end = children.size();
+        walk.outer = updateWalk;
+        updateWalk = &walk;
         // Callbacks may empty, clear or grow the list: every index is
         // checked again, and a child is detached only from its own slot.
-        for (std::size_t i = 0; i < n && i < children.size(); ++i) {
+        for (std::size_t& i = walk.index; i < walk.end && i < children.size(); ++i) {
             Object* child = children[i].Get();
             if (!child)
+                continue;
+            if (!walk.added.empty() && std::find(walk.added.begin(), walk.added.end(), child) != walk.added.end())
                 continue;
             if (child->dead) {
                 DetachSlot(i);
@@ -181,6 +205,7 @@ void CompositeObject::UpdateChildren(float dt)
             else if (child->parent == this)
                 Remove(child);
         }
+        updateWalk = walk.outer;
     }
     Compact();
 }

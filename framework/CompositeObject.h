@@ -75,6 +75,7 @@ public:
 private:
     friend class Object;
     class PassScope;
+    struct UpdateWalk;
 
     void DetachSlot(std::size_t index);
 
@@ -82,6 +83,8 @@ private:
     bool needsCompaction = false;
     // Passes over this list now running (nested frame loops nest them).
     int passDepth = 0;
+    // The running update passes over this list, innermost first.
+    UpdateWalk* updateWalk = nullptr;
     std::vector<ph::Pointer<Object>> children;
 };
 

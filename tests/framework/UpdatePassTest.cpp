@@ -258,6 +258,32 @@ TEST_F(UpdatePassTest, ChildAddedDuringPassIsUpdatedNextFrame)
     EXPECT_EQ(updated, (std::vector<std::string> { "a", "b", "c", "d", "e" }));
 }
 
+TEST_F(UpdatePassTest, ChildInsertedBeforeOthersDuringPassWaitsForNextFrame)
+{
+    // Inserted in front of the child being updated, and between it and the
+    // end: every child present at the start is updated once, the new ones not.
+    for (int slot : { 0, 1, 3 }) {
+        SCOPED_TRACE(slot);
+        updated.clear();
+        Tree tree;
+        Probe* root = tree.root;
+        bool added = false;
+        tree.p["b"]->action = [&] {
+            if (!added) {
+                added = true;
+                root->Insert(ph::Autorelease(new Probe("e")), slot);
+            }
+            return true;
+        };
+        ph::AutoreleasePool tick;
+        root->UpdateChildren(0.f);
+        EXPECT_EQ(updated, (std::vector<std::string> { "a", "b", "c", "d" }));
+        updated.clear();
+        root->UpdateChildren(0.f);
+        EXPECT_EQ(5u, updated.size());
+    }
+}
+
 TEST_F(UpdatePassTest, CompactionHandsDeadChildrenToTheOpenPool)
 {
     Tree tree;
