@@ -11,6 +11,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -29,37 +31,41 @@ using testing_support::TempDir;
 const int lampX = 600 * 800 / 1024;
 const int lampY = 300 * 600 / 768;
 
-// A game whose ticks play a fixed script of mouse events.
+// A game whose ticks play a fixed script of mouse events. Steps follow game
+// time, not frame counts, so the room's fade-in is over before the first
+// press however fast or slow the frames come; each step gets a frame of its own.
 class PlayingApp : public KestinApp {
 public:
     void Tick(wf::RunLoop* loop, float dt) override
     {
         KestinApp::Tick(loop, dt);
         ++frame;
-        switch (frame) {
-        case 5:
-            Move(lampX, lampY);
-            break;
-        case 8:
-            Button(SDL_MOUSEBUTTONDOWN, lampX, lampY);
-            break;
-        case 10:
-            Button(SDL_MOUSEBUTTONUP, lampX, lampY);
-            break;
-        case 14:
-            Move(100, 100);
-            break;
-        case 16:
-            Button(SDL_MOUSEBUTTONDOWN, 100, 100);
-            break;
-        case 18:
-            Button(SDL_MOUSEBUTTONUP, 100, 100);
-            break;
-        case 600:
+        elapsed += dt;
+        struct Step {
+            float at;
+            uint32_t type;
+            int x, y;
+        };
+        static const Step steps[] = {
+            { 0.5f, SDL_MOUSEMOTION, lampX, lampY },
+            { 0.6f, SDL_MOUSEBUTTONDOWN, lampX, lampY },
+            { 0.7f, SDL_MOUSEBUTTONUP, lampX, lampY },
+            { 0.9f, SDL_MOUSEMOTION, 100, 100 },
+            { 1.0f, SDL_MOUSEBUTTONDOWN, 100, 100 },
+            { 1.1f, SDL_MOUSEBUTTONUP, 100, 100 },
+        };
+        if (next < std::size(steps) && elapsed >= steps[next].at && frame > lastStepFrame + 1) {
+            const Step& step = steps[next++];
+            if (step.type == SDL_MOUSEMOTION)
+                Move(step.x, step.y);
+            else
+                Button(step.type, step.x, step.y);
+            lastStepFrame = frame;
+        }
+        if (frame == 5000) {
             // The game should have ended long ago.
             PH_LOG(0, "test: the game did not end");
             PerformExit();
-            break;
         }
     }
 
@@ -88,6 +94,9 @@ private:
     }
 
     int frame = 0;
+    int lastStepFrame = 0;
+    size_t next = 0;
+    float elapsed = 0;
 };
 
 // The child's whole game, as the program entry runs it.
