@@ -9,17 +9,8 @@
 #include "enginecore/ZEK_Graphics.h"
 #include "enginecore/ZEK_Impl.h"
 #include "framework/ScriptVM.h"
-#include "framework/script/ObjectScript.h"
-#include "framework/script/RendererScript.h"
-#include "framework/script/SceneObjectScript.h"
-#include "game/EventScript.h"
-#include "game/GameObjectScript.h"
 #include "game/GameScreen.h"
-#include "game/GameScreenScript.h"
-#include "game/ScreenScript.h"
-#include "game/ScreenStackScript.h"
-#include "game/ScriptUtilities.h"
-#include "game/TaskScript.h"
+#include "main/ScriptRegistration.h"
 #include "platform/Window.h"
 #include "render/Animation.h"
 #include "render/DX8Texture.h"
@@ -57,23 +48,12 @@ function Swarm:onUpdate(dt)
 end
 )";
 
+// The program's own registration list, once per Lua state.
 void Register(lua_State* L)
 {
     if (luabind::globals(L)["GameScreen"])
         return;
-    wf::RegisterObject(L);
-    wf::RegisterCompositeObject(L);
-    wf::RegisterElement(L);
-    wf::RegisterAnimation(L);
-    wf::RegisterSpriteElement(L);
-    RegisterScriptUtilities(L);
-    RegisterEventDispatcher(L);
-    RegisterEvent(L);
-    RegisterScreenStack(L);
-    RegisterScreen(L);
-    RegisterGameScreen(L);
-    RegisterGameObject(L);
-    RegisterTask(L);
+    RegisterScriptModules(L);
 }
 
 void BM_GameObjectFrames(benchmark::State& state)
