@@ -55,7 +55,7 @@ std::vector<unsigned char> ReadFile(const std::string& path)
     return std::vector<unsigned char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-struct FontSpec {
+struct FontStyle {
     const char* file;
     int pixelHeight;
     uint32_t rgb;
@@ -102,9 +102,9 @@ std::string CharLine(int code, int x, int y, int w, int h, int pre, int post)
 
 // Renders codes 32-126 of the font into the picture; returns the table.
 std::string RenderFont(
-    const stbtt_fontinfo& info, const FontSpec& spec, Image& picture, Packer& packer, const std::string& pictureName)
+    const stbtt_fontinfo& info, const FontStyle& style, Image& picture, Packer& packer, const std::string& pictureName)
 {
-    const float scale = stbtt_ScaleForPixelHeight(&info, static_cast<float>(spec.pixelHeight));
+    const float scale = stbtt_ScaleForPixelHeight(&info, static_cast<float>(style.pixelHeight));
     int ascent, descent, gap;
     stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
     const int baseline = static_cast<int>(std::lround(ascent * scale));
@@ -131,7 +131,7 @@ std::string RenderFont(
                         continue;
                     const uint8_t a = coverage[static_cast<size_t>(gy) * (x1 - x0) + gx];
                     if (a)
-                        picture.Set(cellX + gx, py, (static_cast<uint32_t>(a) << 24) | spec.rgb);
+                        picture.Set(cellX + gx, py, (static_cast<uint32_t>(a) << 24) | style.rgb);
                 }
         }
         const int advancePixels = static_cast<int>(std::lround(advance * scale));
@@ -257,7 +257,7 @@ int main(int argc, char** argv)
     }
     const std::string data = std::string(argv[3]) + "/data/";
 
-    const FontSpec fonts[] = {
+    const FontStyle fonts[] = {
         { "task_list_16", 16, 0xFFFFFF, false },
         { "Georgia_30_yellow", 30, 0xFFD840, true },
         { "Georgia_14_01", 14, 0xF0E8D8, true },
@@ -266,12 +266,12 @@ int main(int argc, char** argv)
     Image picture(512, 256);
     Packer packer(picture.width);
     bool ok = true;
-    for (const FontSpec& spec : fonts) {
+    for (const FontStyle& style : fonts) {
         packer.x = 1;
         packer.y += packer.rowHeight + 2;
         packer.rowHeight = 0;
-        std::string table = RenderFont(spec.serif ? serifInfo : sansInfo, spec, picture, packer, pictureName);
-        ok = WriteText(data + "fonts/" + spec.file + ".fnt", table) && ok;
+        std::string table = RenderFont(style.serif ? serifInfo : sansInfo, style, picture, packer, pictureName);
+        ok = WriteText(data + "fonts/" + style.file + ".fnt", table) && ok;
     }
     if (packer.y + packer.rowHeight > picture.height) {
         std::fprintf(stderr, "the glyphs do not fit the picture\n");
