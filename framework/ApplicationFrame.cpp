@@ -39,8 +39,8 @@ void Application::RefreshMousePosition()
 Element* Application::HitTest()
 {
     const float x = mousePosition.x, y = mousePosition.y;
-    return FindTopmostElement(
-        this, [x, y](Element* element) { return !element->GetIgnoresMouse() && element->HitTest(x, y); });
+    return FindTopmostElement(this, mousePosition,
+        [x, y](Element* element) { return !element->GetIgnoresMouse() && element->HitTest(x, y); });
 }
 
 void Application::ChangeHovered(Element* element, InputEvent* event)
