@@ -19,15 +19,9 @@ using Entries = std::vector<std::pair<std::string, std::string>>;
 Entries ReadEntries(const std::string& path)
 {
     Entries entries;
-    FILE* file = OpenFile(path, "rb");
-    if (!file)
-        return entries;
     std::string text;
-    char chunk[4096];
-    size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof(chunk), file)) > 0)
-        text.append(chunk, got);
-    std::fclose(file);
+    if (!ReadWholeFile(path, text))
+        return entries;
     std::istringstream lines(text);
     std::string line;
     while (std::getline(lines, line)) {

@@ -29,15 +29,9 @@ bool SameName(const std::string& a, const std::string& b)
 
 bool ReadLines(const std::string& path, std::vector<std::string>& lines, bool& crlf)
 {
-    FILE* file = OpenFile(path, "rb");
-    if (!file)
-        return false;
     std::string text;
-    char chunk[4096];
-    size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof(chunk), file)) > 0)
-        text.append(chunk, got);
-    std::fclose(file);
+    if (!ReadWholeFile(path, text))
+        return false;
     crlf = text.find("\r\n") != std::string::npos;
     size_t start = 0;
     while (start < text.size()) {

@@ -153,6 +153,20 @@ FILE* OpenFile(const std::string& path, const char* mode)
     return StreamForRegularFile(fd, mode);
 }
 
+bool ReadWholeFile(const std::string& path, std::string& text)
+{
+    text.clear();
+    FILE* file = OpenFile(path, "rb");
+    if (!file)
+        return false;
+    char chunk[4096];
+    size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof(chunk), file)) > 0)
+        text.append(chunk, got);
+    std::fclose(file);
+    return true;
+}
+
 FILE* CreateFileBeside(const std::string& target, std::string* createdPath)
 {
     const std::string resolved = ResolvePath(target);

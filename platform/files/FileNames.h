@@ -12,6 +12,8 @@ namespace platform {
 // Opens a file with a C stdio mode ("rb", "w+b", ...). Null when the name
 // does not resolve to a regular file (for reading) or cannot be created.
 FILE* OpenFile(const std::string& path, const char* mode);
+// Reads the whole regular file; false (text empty) when it cannot be opened.
+bool ReadWholeFile(const std::string& path, std::string& text);
 // Creates a new empty file in the folder of the target, opened "w+b", for a
 // save that replaces the target when it is finished. Null on failure, or
 // when the target exists and is not a regular file.
