@@ -3,6 +3,7 @@
 // frame's full Lua collection), the draw into the GL context and the present.
 // 600 frames per size; "fps" is wall-clock frames per second, "CPU" the CPU
 // time per frame.
+#include "bench/BenchCore.h"
 #include "base/AutoreleasePool.h"
 #include "base/Log.h"
 #include "base/Pointer.h"
@@ -22,8 +23,8 @@
 
 namespace {
 
-constexpr int kWidth = 1024;
-constexpr int kHeight = 768;
+using bench::kHeight;
+using bench::kWidth;
 
 // The scene: objects on a grid, each drifting on its own circle.
 const char* const sceneScript = R"(
@@ -60,17 +61,9 @@ void BM_GameObjectFrames(benchmark::State& state)
 {
     const int count = static_cast<int>(state.range(0));
     ph::logVerbosity = 0;
-    ZEK_SetGraphicsBackend(nullptr);
-    ZEK_Impl* core = ZEK_Impl::AcquireInstance();
-    core->System_SetFlag(Flag_Windowed, true);
-    core->System_SetNumber(Number_ScreenWidth, kWidth);
-    core->System_SetNumber(Number_ScreenHeight, kHeight);
-    core->window = platform::Window::Create("bench", kWidth, kHeight, nullptr);
-    if (!core->window || !core->StartGraphics()) {
-        state.SkipWithError(core->window ? core->System_LastError() : "no window");
-        core->System_Release();
+    ZEK_Impl* core = bench::StartGLCore(state);
+    if (!core)
         return;
-    }
     wf::ScriptVM& vm = wf::ScriptVM::GetInstance();
     lua_State* L = vm.GetState();
     Register(L);

@@ -1,6 +1,7 @@
 // Quads per second through the engine core's batcher: into the GL context
 // (whole frames: batching, drawing, waiting for the frame and presenting),
 // and into the recording device (batching alone, no GL).
+#include "bench/BenchCore.h"
 #include "enginecore/ZEK_Graphics.h"
 #include "enginecore/ZEK_Impl.h"
 #include "platform/FakeGraphicsDevice.h"
@@ -12,8 +13,8 @@
 
 namespace {
 
-constexpr int kWidth = 1024;
-constexpr int kHeight = 768;
+using bench::kHeight;
+using bench::kWidth;
 
 // 16 x 16 quads spread over the screen, deterministic.
 std::vector<GfxQuad> MakeQuads(int count, ZEK_Texture* a, ZEK_Texture* b, bool alternate)
@@ -60,17 +61,9 @@ void RunFrames(
 
 void QuadsIntoGL(benchmark::State& state)
 {
-    ZEK_SetGraphicsBackend(nullptr);
-    ZEK_Impl* core = ZEK_Impl::AcquireInstance();
-    core->System_SetFlag(Flag_Windowed, true);
-    core->System_SetNumber(Number_ScreenWidth, kWidth);
-    core->System_SetNumber(Number_ScreenHeight, kHeight);
-    core->window = platform::Window::Create("bench", kWidth, kHeight, nullptr);
-    if (!core->window || !core->StartGraphics()) {
-        state.SkipWithError(core->window ? core->System_LastError() : "no window");
-        core->System_Release();
+    ZEK_Impl* core = bench::StartGLCore(state);
+    if (!core)
         return;
-    }
     ZEK_Texture* a = core->Tex_New(16, 16);
     ZEK_Texture* b = core->Tex_New(16, 16);
     RunFrames(state, core, MakeQuads(int(state.range(0)), a, b, state.range(1) != 0), nullptr);
