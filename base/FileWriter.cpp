@@ -4,21 +4,51 @@
 #include "base/Log.h"
 #include "platform/files/FileNames.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
 namespace ph {
 
+namespace {
+
+// Writers with a file still open. Never destroyed: writers may close
+// during static destruction.
+std::vector<FileWriter*>& OpenWriters()
+{
+    static auto* writers = new std::vector<FileWriter*>();
+    return *writers;
+}
+
+} // namespace
+
 FileWriter::FileWriter(const string& path)
     : target(path)
 {
     file = platform::CreateFileBeside(path, &temporary);
+    if (!file)
+        return;
+    static const bool cleanupAtExit = std::atexit(&FileWriter::DiscardUnclosed) == 0;
+    (void)cleanupAtExit;
+    OpenWriters().push_back(this);
+}
+
+void FileWriter::DiscardUnclosed()
+{
+    std::vector<FileWriter*> writers;
+    writers.swap(OpenWriters());
+    for (FileWriter* writer : writers) {
+        platform::FinishFileBeside(writer->file, writer->temporary, writer->target, false);
+        writer->file = nullptr;
+    }
 }
 
 FileWriter::~FileWriter()
 {
     if (!file)
         return;
+    auto& open = OpenWriters();
+    open.erase(std::remove(open.begin(), open.end(), this), open.end());
     if (appendChecksum && !failed && !AppendTrailer())
         failed = true;
     if (!platform::FinishFileBeside(file, temporary, target, !failed))

@@ -13,6 +13,8 @@ namespace ph {
 class FileWriter : public IOutputStream {
 public:
     explicit FileWriter(const string& path);
+    // A writer without a file: writes nothing.
+    FileWriter() = default;
     // Appends the checksum trailer when asked, then puts the file in place.
     ~FileWriter() override;
 
@@ -29,6 +31,9 @@ public:
 
 private:
     bool AppendTrailer();
+    // At exit: the temporary files of writers never closed go, so an
+    // abandoned save leaves the folder as it was.
+    static void DiscardUnclosed();
 
     FILE* file = nullptr;
     string target;

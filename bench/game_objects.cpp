@@ -3,13 +3,14 @@
 // frame's full Lua collection), the draw into the GL context and the present.
 // 600 frames per size; "fps" is wall-clock frames per second, "CPU" the CPU
 // time per frame.
-#include "bench/BenchCore.h"
 #include "base/AutoreleasePool.h"
 #include "base/Log.h"
 #include "base/Pointer.h"
+#include "bench/BenchCore.h"
 #include "enginecore/ZEK_Graphics.h"
 #include "enginecore/ZEK_Impl.h"
 #include "framework/ScriptVM.h"
+#include "framework/script/ScriptHolder.h"
 #include "game/GameScreen.h"
 #include "main/ScriptRegistration.h"
 #include "platform/Window.h"

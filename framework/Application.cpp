@@ -56,6 +56,10 @@ void Application::Teardown()
     {
         ph::AutoreleasePool pool;
         ClearChildren();
+        // The console outlives the application: what scripts put in it goes
+        // while their state is still open.
+        if (Console* console = Console::ExistingMainConsole())
+            console->ClearChildren();
         cursor = nullptr;
         hovered = nullptr;
         dragTarget = nullptr;

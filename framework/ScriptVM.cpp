@@ -5,6 +5,7 @@
 #include "base/Pointer.h"
 #include "framework/script/LuaCompat.h"
 #include "framework/script/ScriptCall.h"
+#include "framework/script/ScriptHolder.h"
 #include "framework/script/ScriptRef.h"
 
 #include <lua.hpp>
@@ -66,6 +67,7 @@ void ScriptVM::Close()
     if (!state)
         return;
     ScriptRef::ResetAll();
+    ScriptHolderBase::DetachLuaParts();
     lua_close(state);
     state = nullptr;
 }

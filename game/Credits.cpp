@@ -1,6 +1,7 @@
 #include "game/Credits.h"
 
 #include "framework/script/ScriptCall.h"
+#include "framework/script/ScriptHolder.h"
 
 #include <luabind/object.hpp>
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/script/ScriptHolder.h"
+
 #include <luabind/object.hpp>
 
 // Fills the script's credits list through its methods addImage, addSpace,

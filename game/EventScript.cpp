@@ -46,13 +46,10 @@ bool DispatchFromScript(EventDispatcher& dispatcher, Event* event)
     if (!event)
         return false;
     ph::Pointer<Event> adopted;
-    wf::ScriptHolderBase* holder = wf::ScriptHolderBase::FindConstructed(event);
-    if (holder && holder->OwnsCreationReference()) {
-        holder->GiveUpCreationReference();
+    if (wf::ScriptHolderBase::TakeCreationReference(event))
         adopted.Adopt(event);
-    } else {
+    else
         adopted = event;
-    }
     return dispatcher.dispatchEvent(event);
 }
 

@@ -3,6 +3,7 @@
 #include "base/Pointer.h"
 #include "base/String.h"
 #include "framework/SpriteElement.h"
+#include "framework/script/ScriptHolder.h"
 #include "game/EventDispatcher.h"
 
 #include <luabind/object.hpp>

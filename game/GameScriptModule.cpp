@@ -5,6 +5,7 @@
 #include "base/IInputStream.h"
 #include "base/IOutputStream.h"
 #include "base/Log.h"
+#include "base/MemoryReader.h"
 #include "base/StreamUtils.h"
 #include "base/StringUtils.h"
 #include "framework/Application.h"
@@ -25,11 +26,15 @@ namespace {
 using StringList = std::vector<ph::string>;
 
 // The profile path, or false (logged) for a name that could leave the
-// save folder or is no name at all.
-bool ProfilePath(const ph::string& name, ph::string& path)
+// save folder or is no name at all. "\\" separates folders as "/" does.
+bool ProfilePath(const ph::string& given, ph::string& path)
 {
-    bool refused = name.empty() || name[0] == '/' || name.find('\\') != ph::string::npos
-        || name.find('\0') != ph::string::npos || (name.size() > 1 && name[1] == ':');
+    ph::string name = given;
+    for (char& c : name)
+        if (c == '\\')
+            c = '/';
+    bool refused
+        = name.empty() || name[0] == '/' || name.find('\0') != ph::string::npos || (name.size() > 1 && name[1] == ':');
     if (!refused) {
         std::size_t start = 0;
         while (start <= name.size()) {
@@ -43,7 +48,7 @@ bool ProfilePath(const ph::string& name, ph::string& path)
     }
     wf::Application* app = wf::Application::GetCurrent();
     if (refused || !app) {
-        PH_LOG(1, "profile name refused: " << name.substr(0, name.find('\0')));
+        PH_LOG(1, "profile name refused: " << given.substr(0, given.find('\0')));
         return false;
     }
     path = app->GetSaveFolder() + name;
@@ -114,7 +119,7 @@ ph::IOutputStream* CreateProfileSerializer(const ph::string& name)
 {
     ph::string path;
     if (!ProfilePath(name, path))
-        return nullptr;
+        return new ph::FileWriter();
     ph::IOutputStream* stream = ph::FileSystem::Instance()->OpenForWrite(path, true);
     if (auto* writer = dynamic_cast<ph::FileWriter*>(stream))
         writer->appendChecksum = 1;
@@ -125,7 +130,7 @@ ph::IInputStream* CreateProfileDeserializer(const ph::string& name)
 {
     ph::string path;
     if (!ProfilePath(name, path))
-        return nullptr;
+        return new ph::MemoryReader(ph::AdoptPointer(new ph::Data<char>(0)).Get());
     return ph::FileSystem::Instance()->OpenForRead(path, true);
 }
 
@@ -191,6 +196,15 @@ ph::string ReadString(ph::IInputStream* stream)
     return text;
 }
 
+// The profile streams' one reference is the script's, to give back with
+// Release (or Autorelease).
+template <class Stream, Stream* (*Open)(const ph::string&)> Stream* ScriptOwned(const ph::string& name)
+{
+    Stream* stream = Open(name);
+    wf::ScriptHolderBase::GrantCreationReference(stream);
+    return stream;
+}
+
 bool IsThisElement(const luabind::object& value)
 {
     int type = luabind::type(value);
@@ -227,9 +241,10 @@ void RegisterKestinApp(lua_State* L)
             .def("ReadNumber", &ReadNumber)
             .def("ReadString", &ReadString)
             .def("testCheckSum", &TestCheckSum),
-        def("CreateProfileSerializer", &CreateProfileSerializer),
-        def("CreateProfileDeserializer", &CreateProfileDeserializer), def("DeleteProfileFile", &DeleteProfileFile),
-        def("FileExists", &FileExists), def("OpenSurveyURL", &OpenSurveyURL), def("OpenDemoURL", &OpenDemoURL),
-        def("FillCredits", &FillCredits), def("CaseInsensitiveCompare", &CaseInsensitiveCompare),
-        def("GetKestin", &GetKestin), def("ExplodeString", &Explode), def("IsThisElement", &IsThisElement)];
+        def("CreateProfileSerializer", &ScriptOwned<ph::IOutputStream, &CreateProfileSerializer>),
+        def("CreateProfileDeserializer", &ScriptOwned<ph::IInputStream, &CreateProfileDeserializer>),
+        def("DeleteProfileFile", &DeleteProfileFile), def("FileExists", &FileExists),
+        def("OpenSurveyURL", &OpenSurveyURL), def("OpenDemoURL", &OpenDemoURL), def("FillCredits", &FillCredits),
+        def("CaseInsensitiveCompare", &CaseInsensitiveCompare), def("GetKestin", &GetKestin),
+        def("ExplodeString", &Explode), def("IsThisElement", &IsThisElement)];
 }

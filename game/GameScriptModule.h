@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/String.h"
+#include "framework/script/ScriptHolder.h"
 
 #include <luabind/object.hpp>
 
@@ -18,11 +19,12 @@ class IOutputStream;
 // "Application", "Element" and "ScreenStack" first.
 void RegisterKestinApp(lua_State* L);
 
-// Profiles: files below the application's save folder. Names that are
-// empty, absolute, or hold "..", a backslash or a NUL are refused (logged).
-// A new writer that appends the checksum when released; null when refused.
+// Profiles: files below the application's save folder; "\\" separates
+// folders like "/". Names that are empty, absolute, or hold ".." or a NUL
+// are refused (logged) and give a stream that does nothing.
+// A new writer that appends the checksum when released.
 ph::IOutputStream* CreateProfileSerializer(const ph::string& name);
-// A reader, or null when refused or missing (the file system logs that).
+// A reader, or null when the file is missing (the file system logs that).
 ph::IInputStream* CreateProfileDeserializer(const ph::string& name);
 void DeleteProfileFile(const ph::string& name);
 // Relative to the data root, not the save folder.

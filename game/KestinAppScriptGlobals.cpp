@@ -1,6 +1,7 @@
 #include "game/KestinAppScriptGlobals.h"
 
 #include "framework/ScriptVM.h"
+#include "framework/script/ScriptHolder.h"
 
 #include <luabind/luabind.hpp>
 

@@ -2,6 +2,7 @@
 
 #include "base/Vector.h"
 #include "framework/script/ScriptColor.h"
+#include "framework/script/ScriptHolder.h"
 
 #include <luabind/luabind.hpp>
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Rect.h"
+#include "framework/script/ScriptHolder.h"
 
 #include <luabind/object.hpp>
 

@@ -6,6 +6,7 @@
 #include "framework/InputEvent.h"
 #include "framework/script/ScriptAdopt.h"
 #include "framework/script/ScriptCall.h"
+#include "framework/script/ScriptHolder.h"
 
 #include <luabind/luabind.hpp>
 
@@ -136,7 +137,10 @@ ScriptedScreen* CreateScreen(const ph::string& functionName)
         if (luabind::type(result) == LUA_TNIL)
             return nullptr;
         if (auto screen = luabind::object_cast_nothrow<ScriptedScreen*>(result); screen && *screen) {
-            wf::ScriptAutorelease(*screen);
+            // Only a creation reference the script still holds goes to the
+            // pool: a screen returned again is already owned elsewhere.
+            if (wf::ScriptHolderBase::TakeCreationReference(*screen))
+                ph::Autorelease(*screen);
             return *screen;
         }
         PH_LOG(0, "CreateScreen: " << functionName << " returned no screen; using NullScreen");

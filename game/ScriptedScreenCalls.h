@@ -2,6 +2,7 @@
 
 #include "base/Pointer.h"
 #include "framework/script/ScriptCall.h"
+#include "framework/script/ScriptHolder.h"
 #include "game/ScriptedScreen.h"
 
 #include <luabind/wrapper_base.hpp>

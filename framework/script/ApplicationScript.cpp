@@ -2,6 +2,7 @@
 
 #include "framework/Application.h"
 #include "framework/ScriptVM.h"
+#include "framework/script/ScriptHolder.h"
 
 #include <luabind/luabind.hpp>
 

@@ -2,6 +2,7 @@
 
 #include "base/Log.h"
 #include "framework/Console.h"
+#include "framework/script/ScriptHolder.h"
 
 #include <luabind/luabind.hpp>
 

@@ -27,8 +27,8 @@ void RegisterObject(lua_State* L)
 {
     using namespace luabind;
     module(L)[class_<ph::RefCounter, ScriptHolder<ph::RefCounter>>("RefCounter")
-                  .def("AddRef", &ph::RefCounter::AddRef)
-                  .def("Release", &ph::RefCounter::Release)
+                  .def("AddRef", &ScriptAddRef)
+                  .def("Release", &ScriptRelease)
                   .def("Autorelease", &ScriptAutorelease),
         class_<Object, bases<ph::RefCounter>, ScriptHolder<Object>>("Object")
             .def("Destroy", &Object::Destroy)

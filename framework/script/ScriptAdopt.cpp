@@ -20,17 +20,31 @@ void PinLuaPart(luabind::wrap_base& object)
     lua_settop(L, top);
 }
 
+void ScriptAddRef(ph::RefCounter* object)
+{
+    if (!object)
+        return;
+    object->AddRef();
+    ScriptHolderBase::AddHandReference(object);
+}
+
+void ScriptRelease(ph::RefCounter* object)
+{
+    if (!object)
+        return;
+    if (!ScriptHolderBase::TakeHandReference(object) && !ScriptHolderBase::TakeCreationReference(object)) {
+        PH_LOG(1, "Release ignored: the script holds no reference to this object");
+        return;
+    }
+    object->Release();
+}
+
 ph::RefCounter* ScriptAutorelease(ph::RefCounter* object)
 {
     if (!object)
         return nullptr;
-    ScriptHolderBase* holder = ScriptHolderBase::FindConstructed(object);
-    if (holder) {
-        holder->GiveUpCreationReference();
-    } else if (auto* derived = dynamic_cast<luabind::wrap_base*>(object);
-               derived && luabind::detail::wrap_access::ref(*derived).m_strong_ref.is_valid()) {
-        // Adopted by the engine: the script value owns no reference to give.
-        PH_LOG(1, "Autorelease ignored: the engine owns this script object");
+    if (!ScriptHolderBase::TakeCreationReference(object) && !ScriptHolderBase::TakeHandReference(object)) {
+        PH_LOG(1, "Autorelease ignored: the script holds no reference to this object");
         return object;
     }
     return ph::Autorelease(object);

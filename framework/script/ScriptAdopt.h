@@ -26,23 +26,25 @@ template <class T> ph::Pointer<T> AdoptScriptObject(T* object)
     ph::Pointer<T> owned;
     if (!object)
         return owned;
-    ScriptHolderBase* holder = ScriptHolderBase::FindConstructed(object);
-    if (holder && holder->OwnsCreationReference()) {
-        holder->GiveUpCreationReference();
+    if (ScriptHolderBase::TakeCreationReference(object))
         owned.Adopt(object);
-    } else {
+    else
         owned = object;
-    }
     if (auto* derived = dynamic_cast<luabind::wrap_base*>(object)) {
         PinLuaPart(*derived);
-        if (holder)
+        if (ScriptHolderBase* holder = ScriptHolderBase::FindConstructed(object))
             holder->Disown();
     }
     return owned;
 }
 
-// The script method Autorelease: hands one reference to the current pool,
-// the creation reference first while the script value still owns it.
+// The script methods of "RefCounter". Each gives up a reference only when it
+// is still the script's to give (Release: one taken by AddRef first, then the
+// creation reference; Autorelease: the creation reference first); any other
+// call writes a level-1 line and changes nothing.
+void ScriptAddRef(ph::RefCounter* object);
+void ScriptRelease(ph::RefCounter* object);
+// Hands the reference to the current pool; returns the object.
 ph::RefCounter* ScriptAutorelease(ph::RefCounter* object);
 
 } // namespace wf

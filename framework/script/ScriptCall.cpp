@@ -2,6 +2,7 @@
 
 #include "base/Log.h"
 #include "framework/ScriptVM.h"
+#include "framework/script/ScriptHolder.h"
 
 #include <luabind/detail/object_rep.hpp>
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/String.h"
+#include "framework/script/ScriptHolder.h"
 
 #include <luabind/object.hpp>
 #include <luabind/wrapper_base.hpp>

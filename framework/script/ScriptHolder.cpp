@@ -2,18 +2,71 @@
 
 #include "base/Log.h"
 
+#include <algorithm>
 #include <unordered_map>
+#include <vector>
 
 namespace wf {
 
 namespace {
 
+// The tables below are never destroyed: the state may close, and holders
+// go, during static destruction at program exit.
+
 // Owning holders of script-constructed objects, by object. While an entry
 // exists its holder keeps the object alive, so the key cannot dangle.
 std::unordered_map<const ph::RefCounter*, ScriptHolderBase*>& Constructed()
 {
-    static std::unordered_map<const ph::RefCounter*, ScriptHolderBase*> owners;
-    return owners;
+    static auto* owners = new std::unordered_map<const ph::RefCounter*, ScriptHolderBase*>();
+    return *owners;
+}
+
+// References the script owns by hand, by object. Each is a real reference,
+// so the key cannot dangle while its entry exists.
+struct ScriptReferences {
+    bool creation = false;
+    int hand = 0;
+};
+
+std::unordered_map<const ph::RefCounter*, ScriptReferences>& Owned()
+{
+    static auto* owned = new std::unordered_map<const ph::RefCounter*, ScriptReferences>();
+    return *owned;
+}
+
+void EraseIfEmpty(std::unordered_map<const ph::RefCounter*, ScriptReferences>::iterator found)
+{
+    if (!found->second.creation && found->second.hand == 0)
+        Owned().erase(found);
+}
+
+// Script-made objects with a Lua part, watched so the dead ones can be
+// dropped; both pointers are of one object.
+struct LuaPart {
+    ph::WeakPointer<ph::RefCounter> object;
+    luabind::wrap_base* part;
+};
+
+std::vector<LuaPart>& LuaParts()
+{
+    static auto* parts = new std::vector<LuaPart>();
+    return *parts;
+}
+
+void AddLuaPart(ph::RefCounter* object, luabind::wrap_base* part)
+{
+    auto& parts = LuaParts();
+    // Drops the dead entries whenever the list has doubled since the last time.
+    static std::size_t pruneAt = 64;
+    if (parts.size() >= pruneAt) {
+        std::vector<LuaPart> alive;
+        for (LuaPart& entry : parts)
+            if (entry.object.Get())
+                alive.push_back(entry);
+        parts.swap(alive);
+        pruneAt = std::max<std::size_t>(64, parts.size() * 2);
+    }
+    parts.push_back({ object, part });
 }
 
 } // namespace
@@ -25,22 +78,74 @@ ScriptHolderBase* ScriptHolderBase::FindConstructed(const ph::RefCounter* object
     return found == owners.end() ? nullptr : found->second;
 }
 
-ScriptHolderBase::ScriptHolderBase(ph::RefCounter* object, bool constructed)
+void ScriptHolderBase::GrantCreationReference(ph::RefCounter* object)
+{
+    if (object)
+        Owned()[object].creation = true;
+}
+
+bool ScriptHolderBase::TakeCreationReference(ph::RefCounter* object)
+{
+    auto found = Owned().find(object);
+    if (found == Owned().end() || !found->second.creation)
+        return false;
+    found->second.creation = false;
+    EraseIfEmpty(found);
+    return true;
+}
+
+void ScriptHolderBase::AddHandReference(ph::RefCounter* object)
+{
+    if (object)
+        ++Owned()[object].hand;
+}
+
+bool ScriptHolderBase::TakeHandReference(ph::RefCounter* object)
+{
+    auto found = Owned().find(object);
+    if (found == Owned().end() || found->second.hand == 0)
+        return false;
+    --found->second.hand;
+    EraseIfEmpty(found);
+    return true;
+}
+
+void ScriptHolderBase::DetachLuaParts()
+{
+    std::vector<LuaPart> parts;
+    parts.swap(LuaParts());
+    for (LuaPart& entry : parts) {
+        if (!entry.object.Get())
+            continue;
+        // Swapped out and dropped here, so each reference is freed while its
+        // state is still open.
+        luabind::wrapped_self_t& self = luabind::detail::wrap_access::ref(*entry.part);
+        luabind::handle().swap(self.m_strong_ref);
+        luabind::weak_ref().swap(self);
+    }
+}
+
+ScriptHolderBase::ScriptHolderBase(ph::RefCounter* object, luabind::wrap_base* luaPart)
     : counted(object)
     , owning(object != nullptr)
-    , ownsCreation(constructed && object)
 {
     if (!counted)
         return;
     counted->AddRef();
-    if (constructed)
-        Constructed()[counted] = this;
+    Constructed()[counted] = this;
+    GrantCreationReference(counted);
+    if (luaPart)
+        AddLuaPart(counted, luaPart);
+}
+
+ScriptHolderBase::ScriptHolderBase(ph::RefCounter* object, Watching)
+    : watch(object)
+{
 }
 
 ScriptHolderBase::ScriptHolderBase(ScriptHolderBase&& other) noexcept
     : counted(other.counted)
     , owning(other.owning)
-    , ownsCreation(other.ownsCreation)
     , watch(other.watch)
 {
     auto& constructed = Constructed();
@@ -49,7 +154,6 @@ ScriptHolderBase::ScriptHolderBase(ScriptHolderBase&& other) noexcept
         found->second = this;
     other.counted = nullptr;
     other.owning = false;
-    other.ownsCreation = false;
     other.watch.Reset();
 }
 
@@ -81,14 +185,8 @@ void ScriptHolderBase::Unregister()
         constructed.erase(found);
 }
 
-void ScriptHolderBase::GiveUpCreationReference()
-{
-    ownsCreation = false;
-}
-
 void ScriptHolderBase::Disown()
 {
-    GiveUpCreationReference();
     Unregister();
     if (!owning)
         return;

@@ -4,27 +4,42 @@
 #include "base/RefCounter.h"
 #include "base/WeakPointer.h"
 
+#include <luabind/back_reference.hpp>
+#include <luabind/detail/make_instance.hpp>
 #include <luabind/detail/object_rep.hpp>
+#include <luabind/detail/policy.hpp>
+#include <luabind/wrapper_base.hpp>
 
 #include <stdexcept>
 #include <type_traits>
 #include <utility>
 
+struct lua_State;
+
 namespace wf {
 
 // Bookkeeping shared by every ScriptHolder: the live script values that were
-// constructed with their object and still own it.
+// constructed with their object and still own it, the references a script
+// holds by hand, and the Lua parts of script-made objects.
 class ScriptHolderBase {
 public:
     // The owning holder of a script-constructed object; null when none.
     static ScriptHolderBase* FindConstructed(const ph::RefCounter* object);
 
-    // The creation reference is still with the script value.
-    bool OwnsCreationReference() const { return ownsCreation; }
+    // References the script owns beyond its values' own: the creation
+    // reference (of an object it constructed, or the one a factory handed to
+    // it) and those it took with AddRef. Taking one hands it to the caller;
+    // false when the script has none of that kind, and nothing changes.
+    static void GrantCreationReference(ph::RefCounter* object);
+    static bool TakeCreationReference(ph::RefCounter* object);
+    static void AddHandReference(ph::RefCounter* object);
+    static bool TakeHandReference(ph::RefCounter* object);
 
-    // Hands the creation reference to the caller (the engine or a pool); the
-    // holder keeps its own reference.
-    void GiveUpCreationReference();
+    // Empties the Lua references of every script-made object still alive,
+    // while the state is open; such objects may outlive it and then have no
+    // Lua part. Called by the VM just before it closes the state.
+    static void DetachLuaParts();
+
     // Drops the holder's own reference; the value then watches the object
     // without owning it (adopted objects of script-derived classes) and
     // reads null once the engine has destroyed it.
@@ -34,7 +49,11 @@ public:
 
 protected:
     ScriptHolderBase() = default;
-    explicit ScriptHolderBase(ph::RefCounter* object, bool constructed);
+    // A script value made with its object (luabind's constructor path).
+    explicit ScriptHolderBase(ph::RefCounter* object, luabind::wrap_base* luaPart);
+    // A script value of an object the engine owns: watched, never owned.
+    struct Watching { };
+    ScriptHolderBase(ph::RefCounter* object, Watching);
     ScriptHolderBase(ScriptHolderBase&& other) noexcept;
     ScriptHolderBase(const ScriptHolderBase& other);
     ScriptHolderBase& operator=(const ScriptHolderBase&) = delete;
@@ -44,25 +63,37 @@ protected:
     ph::RefCounter* counted = nullptr;
     // The value holds one reference of its own.
     bool owning = false;
-    // The value also keeps the creation reference (script construction).
-    bool ownsCreation = false;
-    // Set by Disown: the object as the value saw it, without a reference.
+    // Otherwise: the object as the value saw it, without a reference.
     ph::WeakPointer<ph::RefCounter> watch;
 };
 
-// The holder every reference-counted class is registered with. Its raw
-// pointer constructor retains, so an object a script constructs has two
-// references: the value's and its creation reference.
+// The counted object behind a registered class's pointer: the object itself,
+// or the counted object an interface is mixed into; null when there is none.
+template <class T> ph::RefCounter* CountedObject(T* object)
+{
+    using Plain = std::remove_const_t<T>;
+    if constexpr (std::is_base_of_v<ph::RefCounter, Plain>)
+        return const_cast<Plain*>(object);
+    else
+        return dynamic_cast<ph::RefCounter*>(const_cast<Plain*>(object));
+}
+
+// The holder of every script value of an engine object. Its raw pointer
+// constructor retains, so an object a script constructs has two references:
+// the value's and its creation reference.
 //   class_<Sprite, bases<Element>, ScriptHolder<Sprite>>("SpriteElement")
-// Adopting is a separate, explicit step (ScriptAdopt.h); luabind's own adopt
-// policy cannot transfer out of this holder and must never be used.
+// Every other value (a plain pointer the engine hands to Lua as a result,
+// an argument of a call into Lua, a global) is a watching holder made by the
+// converters below. Adopting is a separate, explicit step (ScriptAdopt.h);
+// luabind's own adopt policy cannot transfer out of this holder and must
+// never be used.
 template <class T> class ScriptHolder : public ScriptHolderBase {
 public:
     ScriptHolder() = default;
     // luabind's constructor path: a new object made for a script value.
     template <class U>
     explicit ScriptHolder(U* object)
-        : ScriptHolderBase(object, true)
+        : ScriptHolderBase(object, LuaPartOf(object))
         , pointee(object)
     {
     }
@@ -77,10 +108,26 @@ public:
     {
     }
 
-    // Null once a disowned object is gone.
+    // A value that watches an engine object; counted must be its counted object.
+    static ScriptHolder Watch(T* object, ph::RefCounter* countedObject) { return ScriptHolder(object, countedObject); }
+
+    // Null once the object is gone.
     T* Get() const { return IsAlive() ? pointee : nullptr; }
 
 private:
+    ScriptHolder(T* object, ph::RefCounter* countedObject)
+        : ScriptHolderBase(countedObject, Watching {})
+        , pointee(object)
+    {
+    }
+    template <class U> static luabind::wrap_base* LuaPartOf(U* object)
+    {
+        if constexpr (std::is_base_of_v<luabind::wrap_base, U>)
+            return object;
+        else
+            return nullptr;
+    }
+
     T* pointee = nullptr;
 };
 
@@ -93,7 +140,50 @@ template <class T> T* get_pointer(const ScriptHolder<T>& holder)
     return holder.Get();
 }
 
+// Pushes an engine object for Lua: its Lua part when it has one, else a new
+// value that watches it (a plain pointer when it is not counted); nil for null.
+template <class T> void PushEngineObject(lua_State* L, T* object)
+{
+    using Plain = std::remove_const_t<T>;
+    Plain* plain = const_cast<Plain*>(object);
+    if (!plain) {
+        lua_pushnil(L);
+        return;
+    }
+    if (luabind::get_back_reference(L, plain))
+        return;
+    if (ph::RefCounter* counted = CountedObject(plain))
+        luabind::detail::make_instance(L, ScriptHolder<Plain>::Watch(plain, counted));
+    else
+        luabind::detail::make_instance(L, plain);
+}
+
+template <class T> constexpr bool kWatchedClass = std::is_polymorphic_v<T>;
+
 } // namespace wf
+
+namespace luabind {
+
+// Every pointer or reference to an engine object that reaches Lua becomes a
+// watching value, so a value that outlives its object raises on use instead
+// of reading freed memory. Matching of parameters is luabind's own.
+template <class T>
+struct default_converter<T*, std::enable_if_t<wf::kWatchedClass<std::remove_const_t<T>>>>
+    : std::conditional_t<std::is_const_v<T>, detail::const_pointer_converter, detail::pointer_converter> {
+    using Base = std::conditional_t<std::is_const_v<T>, detail::const_pointer_converter, detail::pointer_converter>;
+    using Base::apply;
+    void apply(lua_State* L, T* object) { wf::PushEngineObject(L, object); }
+};
+
+template <class T>
+struct default_converter<T&, std::enable_if_t<wf::kWatchedClass<std::remove_const_t<T>>>>
+    : std::conditional_t<std::is_const_v<T>, detail::const_ref_converter, detail::ref_converter> {
+    using Base = std::conditional_t<std::is_const_v<T>, detail::const_ref_converter, detail::ref_converter>;
+    using Base::apply;
+    void apply(lua_State* L, T& object) { wf::PushEngineObject(L, &object); }
+};
+
+} // namespace luabind
 
 namespace luabind::detail {
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/script/ScriptHolder.h"
+
 #include <luabind/object.hpp>
 
 namespace wf {

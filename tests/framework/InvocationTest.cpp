@@ -5,6 +5,7 @@
 #include "framework/ScriptVM.h"
 #include "framework/Timer.h"
 #include "framework/script/ObjectScript.h"
+#include "framework/script/ScriptHolder.h"
 #include "framework/script/TimerScript.h"
 #include "support/LogCapture.h"
 

@@ -1,6 +1,7 @@
 #include "framework/ScriptVM.h"
 #include "base/FileSystem.h"
 #include "framework/script/ScriptCall.h"
+#include "framework/script/ScriptHolder.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 #include "support/ZipBuilder.h"

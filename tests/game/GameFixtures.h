@@ -5,6 +5,7 @@
 #include "framework/script/ParticleScript.h"
 #include "framework/script/RendererScript.h"
 #include "framework/script/SceneObjectScript.h"
+#include "framework/script/ScriptHolder.h"
 #include "game/EventScript.h"
 #include "game/GameObjectScript.h"
 #include "game/GameScreenScript.h"

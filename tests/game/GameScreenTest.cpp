@@ -5,6 +5,7 @@
 #include "base/Pointer.h"
 #include "framework/InputEvent.h"
 #include "framework/ScriptVM.h"
+#include "framework/script/ScriptHolder.h"
 #include "game/GameObject.h"
 #include "game/Task.h"
 #include "support/LogCapture.h"

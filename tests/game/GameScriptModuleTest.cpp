@@ -4,6 +4,7 @@
 #include "base/Crc32.h"
 #include "base/Log.h"
 #include "framework/script/ApplicationScript.h"
+#include "framework/script/ScriptHolder.h"
 #include "game/Credits.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
@@ -127,21 +128,58 @@ TEST_F(GameScriptModuleTest, StringItemsAndCorruptProfiles)
 
 TEST_F(GameScriptModuleTest, RefusedProfileNames)
 {
-    const char* refused[] = { "", "/etc/passwd", "../outside.dat", "slots/../../x.dat", "a\\\\b.dat", "a\\0b.dat",
-        "slots/..", "C:/x.dat" };
+    const char* refused[] = { "", "/etc/passwd", "../outside.dat", "slots/../../x.dat", "slots\\\\..\\\\..\\\\x.dat",
+        "\\\\abs.dat", "a\\0b.dat", "slots/..", "C:/x.dat" };
     for (const char* name : refused) {
         SCOPED_TRACE(name);
         LogCapture log;
-        EXPECT_TRUE(Bool(std::string("CreateProfileSerializer('") + name + "') == nil"));
-        EXPECT_TRUE(Bool(std::string("CreateProfileDeserializer('") + name + "') == nil"));
+        // A stream that does nothing, never nil.
+        Run(std::string("local w = CreateProfileSerializer('") + name + "') w:WriteNumber(1) w:Release()\n"
+            + "local r = CreateProfileDeserializer('" + name + "')\n" + "t_read = r:ReadString() r:Release()");
+        EXPECT_EQ("", Text("t_read"));
         Run(std::string("DeleteProfileFile('") + name + "')");
         EXPECT_TRUE(log.Contains("WARN: profile name refused: "));
+        EXPECT_FALSE(log.Contains("Release ignored"));
     }
+    EXPECT_TRUE(TempDir::Read(dir.Path() + "../outside.dat").empty());
     dir.Write("slots/.keep", "");
     Run("local w = CreateProfileSerializer('slots/one.dat') w:WriteNumber(1) w:Release()");
     EXPECT_EQ(8u, TempDir::Read(dir.Path() + "slots/one.dat").size()) << "subfolders stay allowed";
     Run("DeleteProfileFile('slots/one.dat') DeleteProfileFile('slots/one.dat')");
     EXPECT_TRUE(TempDir::Read(dir.Path() + "slots/one.dat").empty());
+
+    // A backslash separates folders like everywhere else.
+    dir.Write("slot1/.keep", "");
+    Run("local w = CreateProfileSerializer('slot1\\\\player.sav') w:WriteNumber(2) w:Release()\n"
+        "local r = CreateProfileDeserializer('slot1\\\\player.sav') t_two = r:ReadNumber() r:Release()");
+    EXPECT_EQ(8u, TempDir::Read(dir.Path() + "slot1/player.sav").size());
+    EXPECT_TRUE(Bool("t_two == 2"));
+}
+
+TEST_F(GameScriptModuleTest, ProfileStreamsAreTheScriptsToReleaseOnce)
+{
+    LogCapture log;
+    // Released twice: the second use raises a Lua error, nothing is freed twice.
+    Run("w = CreateProfileSerializer('twice.dat') w:WriteNumber(3) w:Release()\n"
+        "t_ok, t_message = pcall(function() w:Release() end)");
+    EXPECT_FALSE(Bool("t_ok"));
+    EXPECT_TRUE(log.Contains("ERROR: script object used after the engine destroyed it"));
+    EXPECT_EQ(8u, TempDir::Read(dir.Path() + "twice.dat").size());
+
+    // A reader used after Release.
+    Run("r = CreateProfileDeserializer('twice.dat') r:Release()\n"
+        "t_ok = pcall(function() return r:ReadNumber() end)");
+    EXPECT_FALSE(Bool("t_ok"));
+
+    // Autorelease hands the script's reference to the pool instead.
+    {
+        ph::AutoreleasePool inner;
+        Run("CreateProfileSerializer('pooled.dat'):WriteNumber(4)");
+        Run("p = CreateProfileSerializer('pooled.dat') p:WriteNumber(5) p:Autorelease() p:Autorelease()");
+        EXPECT_TRUE(log.Contains("WARN: Autorelease ignored: the script holds no reference to this object"));
+    }
+    EXPECT_EQ(8u, TempDir::Read(dir.Path() + "pooled.dat").size());
+    Run("w = nil r = nil p = nil");
 }
 
 TEST_F(GameScriptModuleTest, UtilitiesAndStringLists)

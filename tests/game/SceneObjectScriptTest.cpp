@@ -9,6 +9,7 @@
 #include "framework/script/ObjectScript.h"
 #include "framework/script/RendererScript.h"
 #include "framework/script/SceneObjectScript.h"
+#include "framework/script/ScriptHolder.h"
 #include "game/ScriptUtilities.h"
 #include "render/Animation.h"
 #include "render/RenderClipper.h"

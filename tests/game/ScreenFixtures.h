@@ -5,6 +5,7 @@
 #include "framework/script/ObjectScript.h"
 #include "framework/script/RendererScript.h"
 #include "framework/script/SceneObjectScript.h"
+#include "framework/script/ScriptHolder.h"
 #include "game/Screen.h"
 #include "game/ScreenScript.h"
 #include "game/ScreenStack.h"

@@ -2,6 +2,7 @@
 #include "game/ScriptUtilities.h"
 #include "base/Rect.h"
 #include "framework/ScriptVM.h"
+#include "framework/script/ScriptHolder.h"
 
 #include <gtest/gtest.h>
 #include <luabind/luabind.hpp>

@@ -6,6 +6,7 @@
 #include "base/WeakPointer.h"
 #include "framework/Animator.h"
 #include "framework/InputEvent.h"
+#include "framework/script/ScriptHolder.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>

@@ -4,6 +4,7 @@
 #include "base/Pointer.h"
 #include "framework/ScriptVM.h"
 #include "framework/script/ObjectScript.h"
+#include "framework/script/ScriptHolder.h"
 #include "game/EventScript.h"
 #include "game/TaskScript.h"
 #include "support/LogCapture.h"

@@ -15,6 +15,7 @@
 #include "framework/script/ConsoleScript.h"
 #include "framework/script/ObjectScript.h"
 #include "framework/script/SceneObjectScript.h"
+#include "framework/script/ScriptHolder.h"
 #include "platform/MessageQueue.h"
 #include "platform/Messages.h"
 #include "platform/Window.h"

@@ -6,6 +6,7 @@
 #include "framework/ScriptVM.h"
 #include "framework/script/ObjectScript.h"
 #include "framework/script/RendererScript.h"
+#include "framework/script/ScriptHolder.h"
 
 #include <gtest/gtest.h>
 

@@ -221,7 +221,7 @@ TEST_F(ScriptLifetimeTest, AutoreleaseOfAnAdoptedValueHandsNothingToThePool)
     LogCapture log;
     ph::logVerbosity = 1;
     Run("s = MyPage('held') PushPage(s) s:Autorelease()");
-    EXPECT_TRUE(log.Has("WARN: Autorelease ignored: the engine owns this script object"));
+    EXPECT_TRUE(log.Has("WARN: Autorelease ignored: the script holds no reference to this object"));
     const int count = Pages().back()->GetCount();
     pool.reset();
     pool = std::make_unique<ph::AutoreleasePool>();
