@@ -1,3 +1,4 @@
+#include "GameFolder.h"
 #include "support/ChildProcess.h"
 #include "support/TempDir.h"
 
@@ -16,85 +17,11 @@
 
 namespace {
 
+using main_tests::GameFolder;
+using main_tests::WaitForLog;
 using testing_support::ExitCode;
 using testing_support::ReadZipEntry;
 using testing_support::TempDir;
-
-const char* const mainTitle = "Fixture: Game";
-
-// A game folder: the executable copied beside its data, so the folder is the
-// data root; the per-user folder goes below it too.
-class GameFolder {
-public:
-    GameFolder()
-    {
-        std::filesystem::copy_file(KESTIN_EXECUTABLE, dir.Path() + "kestin");
-        dir.Write("play.url", "[InternetShortcut]\r\n");
-        dir.Write("app.ini", std::string("[SYSTEM]\nTitle=") + mainTitle + "\nWindowed=1\n");
-    }
-
-    const std::string& Path() const { return dir.Path(); }
-    void Write(const std::string& relative, const std::string& bytes) const { dir.Write(relative, bytes); }
-    // Colons of the title become blanks in the per-user folder.
-    std::string LogPath() const { return dir.Path() + "home/Brellmak/Fixture  Game/Log.log"; }
-    std::string Log() const { return TempDir::Read(LogPath()); }
-
-    // Starts the executable with the folder as current directory.
-    pid_t Start(const std::string& executable, const std::vector<std::string>& arguments) const
-    {
-        pid_t pid = ::fork();
-        if (pid == 0) {
-            if (::chdir(dir.Path().c_str()) != 0)
-                ::_exit(120);
-            ::setenv("XDG_DATA_HOME", (dir.Path() + "home").c_str(), 1);
-            ::setenv("SDL_VIDEODRIVER", videoDriver.c_str(), 1);
-            ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-            // The debugger channel and message-box fallback, kept for the test.
-            int err = ::open((dir.Path() + "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            if (err >= 0)
-                ::dup2(err, STDERR_FILENO);
-            std::vector<char*> argv;
-            argv.push_back(const_cast<char*>(executable.c_str()));
-            for (const std::string& a : arguments)
-                argv.push_back(const_cast<char*>(a.c_str()));
-            argv.push_back(nullptr);
-            ::execv(executable.c_str(), argv.data());
-            ::_exit(121);
-        }
-        return pid;
-    }
-
-    // Waits up to the timeout; kills the game and fails when it hangs.
-    static int Wait(pid_t pid, int seconds = 40)
-    {
-        int status = 0;
-        if (!testing_support::WaitForChild(pid, seconds, &status)) {
-            ADD_FAILURE() << "the game did not end";
-            return -1;
-        }
-        return status;
-    }
-
-    int Run(const std::vector<std::string>& arguments = {}) const { return Wait(Start(Path() + "kestin", arguments)); }
-
-    // The SDL video driver the game is started with.
-    std::string videoDriver = "offscreen";
-
-private:
-    TempDir dir;
-};
-
-// Polls the game's log until it holds the text.
-bool WaitForLog(const GameFolder& game, const std::string& text)
-{
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (game.Log().find(text) == std::string::npos) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
-}
 
 TEST(ProgramEntryTest, EmptyFolderEndsWithOneAfterTheMissingPlayUrl)
 {
@@ -247,8 +174,8 @@ TEST(ProgramEntryTest, CrashOfTheRunningGameLeavesAnArchiveInTheGameFolder)
 TEST(ProgramEntryTest, ScreenSizeAndWaitForDebuggerFromTheCommandLine)
 {
     GameFolder game;
-    game.Write(
-        "app.ini", std::string("[SYSTEM]\nTitle=") + mainTitle + "\nScreen_width=800\nScreen_height=600\nWindowed=1\n");
+    game.Write("app.ini",
+        std::string("[SYSTEM]\nTitle=") + GameFolder::title + "\nScreen_width=800\nScreen_height=600\nWindowed=1\n");
     game.Write("data/scripts/main.lua", R"(
 function StartApplication(app)
     local f = io.open("size.txt", "w")
