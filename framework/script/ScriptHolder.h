@@ -175,6 +175,12 @@ struct default_converter<T*, std::enable_if_t<wf::kWatchedClass<std::remove_cons
     void apply(lua_State* L, T* object) { wf::PushEngineObject(L, object); }
 };
 
+// What object assignment and luabind::object(L, pointer) convert.
+template <class T>
+struct default_converter<T* const, std::enable_if_t<wf::kWatchedClass<std::remove_const_t<T>>>>
+    : default_converter<T*> {
+};
+
 template <class T>
 struct default_converter<T&, std::enable_if_t<wf::kWatchedClass<std::remove_const_t<T>>>>
     : std::conditional_t<std::is_const_v<T>, detail::const_ref_converter, detail::ref_converter> {

@@ -88,6 +88,20 @@ void Keep(Hook* hook)
     Kept().push_back(wf::AdoptScriptObject(hook));
 }
 
+// Results of every pointer and reference form an engine function may have.
+Plain* SamePointer(Plain* plain)
+{
+    return plain;
+}
+Plain& SameReference(Plain& plain)
+{
+    return plain;
+}
+const Plain* SameConstPointer(const Plain* plain)
+{
+    return plain;
+}
+
 const char* Kind(const ph::string&)
 {
     return "string";
@@ -119,7 +133,8 @@ protected:
                 class_<Plain, bases<ph::RefCounter>, wf::ScriptHolder<Plain>>("Plain")
                     .def(constructor<>())
                     .def("Count", &Plain::Count),
-                def("Keep", &Keep), def("KeepPlain", &KeepPlain),
+                def("Keep", &Keep), def("KeepPlain", &KeepPlain), def("SamePointer", &SamePointer),
+                def("SameReference", &SameReference), def("SameConstPointer", &SameConstPointer),
                 def("Kind", (const char* (*)(const ph::string&)) & Kind), def("Kind", (const char* (*)(float)) & Kind),
                 def("Length", &Length)];
         }
@@ -334,6 +349,75 @@ TEST_F(BindingTest, TwoPushesOfOneEngineObjectOwnNothing)
     EXPECT_EQ(1, Hook::alive);
 }
 
+TEST_F(BindingTest, EngineValuesOfEveryFormReadDeadOnceTheObjectIsGone)
+{
+    Plain* made = new Plain;
+    luabind::globals(L)["given"] = made;
+    Run("p = SamePointer(given) r = SameReference(given) c = SameConstPointer(given)\n"
+        "assert(p:Count() == 1 and r:Count() == 1 and c:Count() == 1)");
+    EXPECT_EQ(1, made->GetCount());
+    made->Release();
+    ASSERT_EQ(0, Plain::alive);
+
+    struct Case {
+        const char* name;
+        const char* use;
+    };
+    const Case cases[] = {
+        { "method", "given:Count()" },
+        { "from a pointer result", "p:Count()" },
+        { "from a reference result", "r:Count()" },
+        { "from a const pointer result", "c:Count()" },
+        { "engine argument", "KeepPlain(given)" },
+        { "hand-kept reference", "given:AddRef()" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        Run((std::string("ok = pcall(function() ") + c.use + " end) assert(not ok)").c_str());
+        EXPECT_TRUE(log.Has("ERROR: script object used after the engine destroyed it"));
+    }
+    EXPECT_TRUE(KeptPlain().empty());
+    Run("given = nil p = nil r = nil c = nil");
+}
+
+TEST_F(BindingTest, ScriptReferencesAreGivenUpOnlyWhileTheScriptHoldsThem)
+{
+    ph::logVerbosity = 2;
+    const char* const nothingToGive = "the script holds no reference to this object";
+    // Constructed: Release gives the creation reference, once.
+    Run("p = Plain() assert(p:Count() == 2) p:Release() assert(p:Count() == 1)");
+    {
+        LogCapture log;
+        Run("p:Release() p:Autorelease() assert(p:Count() == 1)");
+        EXPECT_TRUE(log.Has(std::string("WARN: Release ignored: ") + nothingToGive));
+        EXPECT_TRUE(log.Has(std::string("WARN: Autorelease ignored: ") + nothingToGive));
+    }
+    Run("p = nil");
+    Collect();
+    EXPECT_EQ(0, Plain::alive);
+
+    // Engine-made: nothing is the script's until it takes one with AddRef.
+    ph::Pointer<Plain> made(new Plain, ph::adopt);
+    luabind::globals(L)["borrowed"] = made.Get();
+    {
+        LogCapture log;
+        Run("borrowed:Release() borrowed:Autorelease()");
+        EXPECT_EQ(1, made->GetCount());
+        Run("borrowed:AddRef() borrowed:AddRef()");
+        EXPECT_EQ(3, made->GetCount());
+        Run("borrowed:Release()");
+        {
+            ph::AutoreleasePool inner;
+            Run("borrowed:Autorelease()");
+        }
+        EXPECT_EQ(1, made->GetCount());
+        EXPECT_TRUE(log.Has(std::string("WARN: Release ignored: ") + nothingToGive));
+        EXPECT_TRUE(log.Has(std::string("WARN: Autorelease ignored: ") + nothingToGive));
+    }
+    Run("borrowed = nil");
+}
+
 TEST_F(BindingTest, ErroringGcIsLoggedByTheProtectedCollection)
 {
     LogCapture log;
@@ -422,10 +506,32 @@ TEST(BindingCloseTest, NothingHoldingALuaReferenceOutlivesTheState)
     ph::Pointer<wf::Invocation> stored(new wf::ScriptInvocation(luabind::globals(L)["bump"]), ph::adopt);
     stored->Invoke();
     EXPECT_EQ(1, luabind::object_cast<int>(luabind::globals(L)["called"]));
+
+    // Script-made objects the engine still holds at the close: adopted with
+    // their Lua part pinned, and retained while the script value owns one.
+    wf::RegisterObject(L);
+    luabind::module(L)[luabind::class_<Hook, luabind::bases<ph::RefCounter>, HookWrapper, wf::ScriptHolder<Hook>>(
+        "Hook")
+                           .def(luabind::constructor<>())
+                           .def("Check", &Hook::Check, &HookWrapper::DefaultCheck),
+        luabind::def("Keep", &Keep)];
+    ASSERT_TRUE(vm.DoString("class 'Tagged' (Hook)\n"
+                            "function Tagged:__init() Hook.__init(self) end\n"
+                            "function Tagged:Check(v) return false end\n"
+                            "Keep(Tagged()) held = Tagged()"));
+    ph::Pointer<Hook> held(luabind::object_cast<Hook*>(luabind::globals(L)["held"]));
+    ASSERT_EQ(1u, Kept().size());
+    EXPECT_FALSE(Kept()[0]->Check(1));
+
     vm.Close();
     EXPECT_EQ(nullptr, vm.GetState());
     stored->Invoke();
     stored.Reset();
+    // Without their Lua part the defaults run, and letting go touches no state.
+    EXPECT_TRUE(Kept()[0]->Check(1));
+    EXPECT_TRUE(held->Check(1));
+    Kept().clear();
+    held.Reset();
     EXPECT_FALSE(vm.DoString("x = 1"));
 }
 
