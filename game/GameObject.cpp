@@ -120,12 +120,12 @@ wf::ParticleSystem* GameObject::GetParticleSystemByIndex(unsigned index) const
     return index < particleSystems.size() ? particleSystems[index].Get() : nullptr;
 }
 
-bool GameObject::CanMoveAgainst(wf::Element* element, const char* operation) const
+bool GameObject::CanMoveAgainst(wf::Element* element, const char* operation, bool needsParent) const
 {
     const char* refusal = nullptr;
     if (!element)
         refusal = "no element";
-    else if (!Parent())
+    else if (needsParent && !Parent())
         refusal = "the object has no parent";
     else {
         for (const wf::Object* up = element; up; up = up->Parent())
@@ -139,7 +139,7 @@ bool GameObject::CanMoveAgainst(wf::Element* element, const char* operation) con
 
 void GameObject::AttachJumpTo(wf::Element* target)
 {
-    if (!CanMoveAgainst(target, "AttachJumpTo"))
+    if (!CanMoveAgainst(target, "AttachJumpTo", false))
         return;
     ph::Pointer<GameObject> keep(this);
     const ph::Vec2 targetScale(target->GetScaleX(), target->GetScaleY());
@@ -155,7 +155,7 @@ void GameObject::AttachJumpTo(wf::Element* target)
 
 void GameObject::ReplaceBy(wf::Element* replacement)
 {
-    if (!CanMoveAgainst(replacement, "ReplaceBy"))
+    if (!CanMoveAgainst(replacement, "ReplaceBy", true))
         return;
     ph::Pointer<GameObject> keep(this);
     ph::Pointer<wf::Element> keepReplacement(replacement);

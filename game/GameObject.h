@@ -71,8 +71,9 @@ public:
     // Not retained; null when out of range.
     wf::ParticleSystem* GetParticleSystemByIndex(unsigned index) const;
 
-    // Moving in the tree. Both refuse, with a warning line, null, the object
-    // itself or one of its descendants, and an object without a parent.
+    // Moving in the tree. Both refuse, with a warning line, null and the
+    // object itself or one of its descendants; ReplaceBy also an object
+    // without a parent.
     // Becomes a child of the target, its position, scale and angle
     // converted (exactly only for an unscaled, unrotated target).
     void AttachJumpTo(wf::Element* target);
@@ -98,8 +99,9 @@ public:
 private:
     // A new event of that type on this object's dispatcher.
     void Send(const char* type);
-    // Whether the object may move under or hand its place to the element.
-    bool CanMoveAgainst(wf::Element* element, const char* operation) const;
+    // Whether the object may move under or hand its place to the element;
+    // handing its place needs a parent.
+    bool CanMoveAgainst(wf::Element* element, const char* operation, bool needsParent) const;
 
     std::vector<ph::Pointer<wf::ParticleSystem>> particleSystems;
     GameScreen* owner = nullptr;

@@ -83,8 +83,11 @@ GameScreen::GameScreen(const ph::string& name)
 
 GameScreen::~GameScreen()
 {
-    for (auto& entry : objects)
-        LetGo(entry.second.Get());
+    // Objects may outlive the screen: none keeps a listener of its scene.
+    for (auto& entry : objects) {
+        entry.second->removeAllEventListeners();
+        entry.second->SetOwner(nullptr);
+    }
 }
 
 void GameScreen::LetGo(GameObject* object)

@@ -23,7 +23,8 @@ class Task;
 class GameScreen : public ScriptedScreen {
 public:
     explicit GameScreen(const ph::string& name);
-    // Takes its listeners off every object and clears their owner.
+    // Removes every listener of every object (script ones too) and clears
+    // their owner.
     ~GameScreen() override;
 
     // Objects

@@ -72,7 +72,4 @@ private:
     ScreenStack* screenStack = nullptr;
     bool loaded = false;
     bool entered = false;
-    // The z the stack gave the screen on its push; reset when it leaves.
-    bool stackAssignedZ = false;
-    int assignedZ = 0;
 };

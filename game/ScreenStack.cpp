@@ -57,11 +57,8 @@ bool ScreenStack::Push(Screen* screen)
         top->Stop();
         z = top->GetZ() + 1;
     }
-    if (screen->GetZ() == 0 && z != 0) {
+    if (screen->GetZ() == 0 && z != 0)
         screen->SetZ(z);
-        screen->stackAssignedZ = true;
-        screen->assignedZ = z;
-    }
     screen->SetScreenStack(this);
     screens.push_back(keep);
     if (owner)
@@ -98,7 +95,6 @@ void ScreenStack::Remove(Screen* screen)
     if (found == screens.end())
         return;
     screen->SetScreenStack(nullptr);
-    ResetAssignedZ(*screen);
     bool wasTop = found + 1 == screens.end();
     screens.erase(found);
     if (wasTop && !screens.empty())
@@ -127,14 +123,17 @@ bool ScreenStack::Contains(const Screen* screen) const
 void ScreenStack::RemoveAll()
 {
     while (!screens.empty()) {
-        // Out of the list first: the leave hook may change the stack.
+        // Still listed while it leaves; the leave hook may change the stack.
         ph::Pointer<Screen> screen = screens.back();
-        screens.pop_back();
         screen->Leave();
+        auto found = std::find(screens.begin(), screens.end(), screen);
+        // Taken off by the hook already, as a removal does.
+        if (found == screens.end())
+            continue;
         screen->SetScreenStack(nullptr);
-        ResetAssignedZ(*screen);
         if (owner)
             owner->Remove(screen.Get());
+        screens.erase(found);
     }
     pushCount = 0;
 }
@@ -143,11 +142,4 @@ void ScreenStack::UpdateOwnerInputTarget()
 {
     if (owner)
         owner->UpdateInputTarget();
-}
-
-void ScreenStack::ResetAssignedZ(Screen& screen)
-{
-    if (screen.stackAssignedZ && screen.GetZ() == screen.assignedZ)
-        screen.SetZ(0);
-    screen.stackAssignedZ = false;
 }

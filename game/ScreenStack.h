@@ -45,8 +45,6 @@ private:
     // Clear without the input-target update.
     void RemoveAll();
     void UpdateOwnerInputTarget();
-    // Puts back a z the stack assigned, unless the script changed it since.
-    static void ResetAssignedZ(Screen& screen);
 
     int pushCount = 0;
     std::vector<ph::Pointer<Screen>> screens;

@@ -1,6 +1,7 @@
 #include "game/ScriptUtilities.h"
 
 #include "base/Vector.h"
+#include "framework/script/ScriptCall.h"
 #include "framework/script/ScriptColor.h"
 #include "framework/script/ScriptHolder.h"
 
@@ -8,10 +9,11 @@
 
 namespace {
 
-// The raw field as a wrapped integer; false when absent or not a number.
+// The field as a wrapped integer; false when absent, not a number or when
+// reading it raised.
 bool ReadComponent(const luabind::object& table, const char* key, uint32_t& out)
 {
-    luabind::object field = luabind::rawget(table, key);
+    luabind::object field = wf::script::GetField(table, key);
     if (luabind::type(field) != LUA_TNUMBER)
         return false;
     out = wf::script::ColorFromNumber(luabind::object_cast<double>(field));

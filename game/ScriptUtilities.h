@@ -13,6 +13,6 @@ void RegisterScriptUtilities(lua_State* L);
 // The rectangle (x, y, w, h) holds the point, edges included.
 bool TestPointInRect(float px, float py, float x, float y, float w, float h);
 // A colour table {r, g, b[, a]} as ARGB, wrapping without masking; alpha
-// 255 when "a" is absent; 0xFFFFFFFF for anything else. Fields are read
-// raw, so metamethods never run.
+// 255 when "a" cannot be read; 0xFFFFFFFF for anything else. Fields are
+// read as Lua does; a raising metamethod counts as a missing field.
 uint32_t TableToDWORD(const luabind::object& value);

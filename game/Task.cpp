@@ -60,11 +60,12 @@ void Task::ChangeComplete(bool value)
     completing = true;
     if (ph::Pointer<TaskAction> run = action)
         run->Invoke(this);
+    completing = false;
     complete = true;
+    // The hooks may reopen and complete this task or others again.
     if (parent)
         parent->OnSubtaskChanges();
     OnComplete();
-    completing = false;
 }
 
 bool Task::IsSubtasksComplete() const

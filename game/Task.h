@@ -38,7 +38,7 @@ public:
 
     bool IsComplete() const { return complete; }
     // True: the action, the flag, the parent's OnSubtaskChanges, then the own
-    // OnComplete; nothing when complete already or completing right now.
+    // OnComplete; nothing when complete already or its action is running.
     // False: only the flag.
     void SetComplete(bool value);
     // True without subtasks; only the direct subtasks count.
@@ -76,7 +76,7 @@ private:
 
     ph::string name;
     bool complete = false;
-    // Set from the action to the own hook of a completion in progress.
+    // Set while the action of a completion in progress runs.
     bool completing = false;
     std::vector<ph::Pointer<Task>> subtasks;
     Task* parent = nullptr;

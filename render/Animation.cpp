@@ -58,8 +58,8 @@ void Animation::SetFrame(int n)
 void Animation::SetTextureRect(float x, float y, float w, float h)
 {
     Sprite::SetTextureRect(x, y, w, h);
-    // A frame not yet set shows the first.
-    SetFrame(frame < 0 ? 0 : frame);
+    // Re-applies the current frame; one not yet set (-1) selects the last.
+    SetFrame(frame);
 }
 
 } // namespace pr

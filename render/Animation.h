@@ -39,7 +39,8 @@ public:
     int GetFrame() const { return frame; }
     // Shows frame n modulo the count (-1 the last); nothing without a texture.
     void SetFrame(int n);
-    // Moves the grid, then shows the current frame (frame 0 when unset).
+    // Moves the grid, then re-applies the current frame (an unset one, -1,
+    // selects the last).
     void SetTextureRect(float x, float y, float w, float h);
 
     // Seconds gathered towards the next frame change.

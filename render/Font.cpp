@@ -125,10 +125,8 @@ float Font::MeasureWidth(const ph::string& text, bool allLines) const
 void Font::DrawText(float x, float y, int alignment, const ph::string& text)
 {
     for (const GlyphPlacement& p : FontLayout::Place(Metrics(), x, y, alignment, text)) {
-        Sprite* glyph = letters[p.glyph].get();
-        // Glyphs read before a failed image load have nothing to show.
-        if (glyph->GetTexture())
-            glyph->DrawTransformed(p.x, p.y, rotation, scale * proportion, scale);
+        // Glyphs read before a failed image load draw untextured.
+        letters[p.glyph]->DrawTransformed(p.x, p.y, rotation, scale * proportion, scale);
     }
 }
 

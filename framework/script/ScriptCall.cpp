@@ -186,3 +186,20 @@ void LogNamedFailure(const char* name, CallStatus status)
 }
 
 } // namespace wf::script::detail
+
+namespace wf::script {
+
+luabind::object GetField(const luabind::object& container, const char* key)
+{
+    if (!container.is_valid())
+        return luabind::object();
+    lua_State* L = container.interpreter();
+    int top = lua_gettop(L);
+    container.push(L);
+    detail::Lookup(L, key);
+    luabind::object field(luabind::from_stack(L, -1));
+    lua_settop(L, top);
+    return field;
+}
+
+} // namespace wf::script

@@ -41,6 +41,11 @@ struct Callee {
 // engine made, which have none.
 lua_State* LuaPartState(const luabind::wrap_base& object);
 
+// container[key] as Lua reads it (metamethods run), inside a protected call.
+// Nil when the container cannot be indexed or the lookup raised (logged);
+// an invalid object for an invalid container.
+luabind::object GetField(const luabind::object& container, const char* key);
+
 namespace detail {
 
 // Stack from top + 1: the arguments. Pushes nothing on failure. On success

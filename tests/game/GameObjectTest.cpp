@@ -117,11 +117,14 @@ TEST_F(GameObjectTest, AttachJumpToPositions)
     struct Case {
         const char* name;
         float scale;
+        // Whether the object starts without a parent.
+        bool loose;
         float x, y, sx;
     };
     const Case cases[] = {
-        { "unscaled target", 1, 210, 160, 1 },
-        { "target scaled by two", 2, 220, 170, 0.5f },
+        { "unscaled target", 1, false, 210, 160, 1 },
+        { "target scaled by two", 2, false, 220, 170, 0.5f },
+        { "object without a parent", 1, true, 210, 160, 1 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -131,6 +134,9 @@ TEST_F(GameObjectTest, AttachJumpToPositions)
         target->SetScale(c.scale);
         root->Add(target);
         GameObject* object = Make("o", 300, 200);
+        if (c.loose)
+            root->Remove(object);
+        ASSERT_EQ(c.loose, object->Parent() == nullptr);
         object->AttachJumpTo(target);
         EXPECT_EQ(target, object->Parent());
         EXPECT_FLOAT_EQ(c.x, object->GetX());
@@ -146,7 +152,7 @@ TEST_F(GameObjectTest, AttachJumpToPositions)
     EXPECT_FLOAT_EQ(3.1415927f, turned->GetAngle());
 }
 
-TEST_F(GameObjectTest, MovesAgainstItselfItsChildrenNullOrWithoutParentAreRefused)
+TEST_F(GameObjectTest, MovesAgainstItselfItsChildrenNullOrReplacingWithoutParentAreRefused)
 {
     GameObject* object = Make("o", 5, 5);
     auto* child = ph::Autorelease(new wf::Element);
@@ -162,7 +168,6 @@ TEST_F(GameObjectTest, MovesAgainstItselfItsChildrenNullOrWithoutParentAreRefuse
     object->ReplaceBy(nullptr);
     object->ReplaceBy(object);
     object->ReplaceBy(child);
-    loose->AttachJumpTo(elsewhere);
     loose->ReplaceBy(elsewhere);
     EXPECT_EQ(root.Get(), object->Parent());
     EXPECT_EQ(object, child->Parent());
@@ -171,7 +176,6 @@ TEST_F(GameObjectTest, MovesAgainstItselfItsChildrenNullOrWithoutParentAreRefuse
     EXPECT_EQ(nullptr, elsewhere->Parent());
     EXPECT_TRUE(log.Has("WARN: GameObject \"o\" AttachJumpTo refused: no element"));
     EXPECT_TRUE(log.Has("WARN: GameObject \"o\" ReplaceBy refused: the element is the object or inside it"));
-    EXPECT_TRUE(log.Has("WARN: GameObject \"loose\" AttachJumpTo refused: the object has no parent"));
     EXPECT_TRUE(log.Has("WARN: GameObject \"loose\" ReplaceBy refused: the object has no parent"));
 }
 

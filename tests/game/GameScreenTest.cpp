@@ -155,16 +155,22 @@ TEST_F(GameScreenTest, RemovedObjectIsLetGoAndDetached)
     // Without an owner removing does nothing.
     a->RemoveFromScreen();
 
-    // The screen's destructor lets every object go too.
-    Run("b = Make('B')");
+    // The screen's destructor lets every object go too, dropping the
+    // listeners scripts added as well.
+    Run("b = Make('B')\n"
+        "watcher = { Saw = function(self, event) Note('saw:' .. event:GetType()) end }\n"
+        "b:AddListener('InputEvent.Mouse.LeftDown', 'Saw', watcher) b:AddListener('Custom', 'Saw', watcher)");
     ph::Pointer<GameObject> kept(Object("B"));
-    Run("b = nil level = nil");
+    Run("b = nil level = nil watcher = nil");
     pool.reset();
     pool = std::make_unique<ph::AutoreleasePool>();
     wf::ScriptVM::GetInstance().CollectGarbage();
     wf::ScriptVM::GetInstance().CollectGarbage();
     EXPECT_EQ(nullptr, kept->GetOwner());
+    EXPECT_FALSE(kept->hasEventListener(GameObject::leftDownEvent));
+    EXPECT_FALSE(kept->hasEventListener("Custom"));
     EXPECT_TRUE(kept->LeftMouseDown(&event));
+    EXPECT_EQ("", Journal());
 }
 
 TEST_F(GameScreenTest, IdsLookupsAndOrder)

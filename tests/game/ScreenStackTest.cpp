@@ -84,15 +84,16 @@ TEST_F(ScreenStackTest, PushTable)
         const char* name;
         int bottomZ;
         int topZ;
-        // The pushed screen's z on the stack, and after it left.
+        // The pushed screen's z on the stack, and after it left (the stack
+        // never puts an assigned z back).
         int zOnStack;
         int zAfterPop;
         // A z the script sets while the screen is on the stack (< 0: none).
         int scriptZ;
     };
     const Case cases[] = {
-        { "z 0 over z 0 becomes 1, reset when it leaves", 0, 0, 1, 0, -1 },
-        { "z 0 over z 4 becomes 5", 4, 0, 5, 0, -1 },
+        { "z 0 over z 0 becomes 1 and keeps it", 0, 0, 1, 1, -1 },
+        { "z 0 over z 4 becomes 5", 4, 0, 5, 5, -1 },
         { "z 5 over z 7 keeps 5", 7, 5, 5, 5, -1 },
         { "a z the script set is kept", 0, 0, 1, 3, 3 },
     };
@@ -209,21 +210,31 @@ TEST_F(ScreenStackTest, ClearLeavesTopFirstAndUpdatesTheInputTargetOnce)
     ph::Pointer<RecordingScreen> c = MakeScreen("c");
     for (Screen* s : { a.Get(), b.Get(), c.Get() })
         ASSERT_TRUE(stack->Push(s));
+    // Each screen leaves while it is still the listed top.
+    std::vector<std::string> listed;
+    auto noteListed = [&](Screen* s) {
+        listed.push_back(s->GetName() + (stack->Top() == s && s->GetScreenStack() == stack.Get() ? " top" : " gone"));
+    };
+    c->onLeave = [&] { noteListed(c.Get()); };
     // A leave hook that changes the stack while it is being cleared.
-    b->onLeave = [&] { stack->Pop(); };
+    b->onLeave = [&] {
+        noteListed(b.Get());
+        a->Unload();
+    };
     journal.clear();
     int updates = app.inputTargetUpdates;
     LogCapture log;
     stack->Clear();
     EXPECT_EQ((std::vector<std::string> { "leave c", "leave b", "leave a" }), journal);
+    EXPECT_EQ((std::vector<std::string> { "c top", "b top" }), listed);
     EXPECT_EQ(0, stack->GetScreenCount());
-    EXPECT_EQ(updates + 2, app.inputTargetUpdates) << "the hook's pop, then Clear's own";
+    EXPECT_EQ(updates + 2, app.inputTargetUpdates) << "the hook's removal, then Clear's own";
     EXPECT_EQ(static_cast<wf::Responder*>(&app), app.GetKeyResponder());
-    for (Screen* s : { a.Get(), b.Get(), c.Get() })
-        EXPECT_EQ(0, s->GetZ());
+    EXPECT_EQ((std::vector<int> { 0, 1, 2 }), (std::vector<int> { a->GetZ(), b->GetZ(), c->GetZ() }));
     EXPECT_EQ(nullptr, b->Parent());
     EXPECT_EQ(nullptr, c->Parent());
-    EXPECT_TRUE(IsChildOfApp(a.Get())) << "popped by the hook, as a pop leaves it";
+    EXPECT_TRUE(IsChildOfApp(a.Get())) << "removed by the hook, as a removal leaves it";
+    EXPECT_TRUE(a->IsPaused()) << "a removal from the middle resumes nothing";
     EXPECT_GE(log.Find("OK popped"), 0);
 }
 

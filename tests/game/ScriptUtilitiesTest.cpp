@@ -57,9 +57,13 @@ TEST_F(ScriptUtilitiesTest, TableToDWORDTable)
         { "5", 0xFFFFFFFFu },
         { "'text'", 0xFFFFFFFFu },
         { "nil", 0xFFFFFFFFu },
-        // Fields are read raw: neither __index nor a raising metamethod runs.
-        { "setmetatable({}, {__index = {r = 1, g = 2, b = 3}})", 0xFFFFFFFFu },
+        // Fields are read as Lua does: __index answers for absent fields.
+        { "setmetatable({}, {__index = {r = 1, g = 2, b = 3}})", 0xFF010203u },
+        { "setmetatable({r = 1, g = 2}, {__index = function(t, k) return k == 'b' and 3 or nil end})", 0xFF010203u },
+        { "setmetatable({r = 1, g = 2, b = 3}, {__index = {a = 0}})", 0x00010203u },
+        // A raising __index reads as a missing field.
         { "setmetatable({r = 1, g = 2, b = 3}, {__index = function() error('no') end})", 0xFF010203u },
+        { "setmetatable({r = 1, g = 2}, {__index = function() error('no') end})", 0xFFFFFFFFu },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.argument);

@@ -108,6 +108,18 @@ TEST_F(TaskTest, NestedCompletionFromTheActionDoesNothing)
     EXPECT_EQ("act false done:t", Journal());
 }
 
+TEST_F(TaskTest, HookMayReopenAndCompleteAnotherTask)
+{
+    // The room's hook runs while the lamp's completion is still in progress.
+    Run("class 'Room' (Task)\n"
+        "function Room:__init(name) Task.__init(self, name) end\n"
+        "function Room:OnComplete() Note('done:room') l:SetComplete(false) l:SetComplete(true) end\n"
+        "root = new(Room, 'room') l = new(Goal, 'lamp') l:SetOnCompleteAction('Act') root:AddSubtask(l)\n"
+        "l:SetComplete(true)\n"
+        "assert(l:IsComplete() and root:IsComplete())");
+    EXPECT_EQ("act:lamp:false done:room act:lamp:false done:lamp done:lamp", Journal());
+}
+
 TEST_F(TaskTest, RaisingHooksAreLoggedAndCompletionGoesOn)
 {
     LogCapture log;

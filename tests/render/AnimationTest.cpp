@@ -85,7 +85,7 @@ TEST_F(AnimationTest, SpeedGuards)
     }
 }
 
-TEST_F(AnimationTest, UnsetFrameTakesFrameZeroWhenTheRectangleChanges)
+TEST_F(AnimationTest, UnsetFrameReappliedAsMinusOneSelectsTheLastFrame)
 {
     dir.Write("anim/strip.png", testing_support::MakePNG(128, 32, std::vector<uint32_t>(128 * 32, 0xFFFFFFFF)));
     ResourceCache cache;
@@ -93,9 +93,11 @@ TEST_F(AnimationTest, UnsetFrameTakesFrameZeroWhenTheRectangleChanges)
     EXPECT_EQ(a.GetFrame(), -1);
     ASSERT_NE(a.GetTexture(), nullptr);
     a.SetFrames(4);
-    a.SetTextureRect(32, 0, 32, 32);
-    EXPECT_EQ(a.GetFrame(), 0);
-    EXPECT_FLOAT_EQ(a.GetQuad().v[0].tu, 0.25f);
+    // The current frame, -1, is re-applied on the new grid: the last cell.
+    a.SetTextureRect(0, 0, 32, 32);
+    EXPECT_EQ(a.GetFrame(), 3);
+    EXPECT_FLOAT_EQ(a.GetQuad().v[0].tu, 0.75f);
+    EXPECT_FLOAT_EQ(a.GetQuad().v[2].tu, 1.0f);
 }
 
 TEST_F(AnimationTest, WithoutATextureNoFrameIsSet)

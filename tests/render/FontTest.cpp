@@ -174,12 +174,22 @@ TEST_F(FontTest, SetColorReachesEveryGlyph)
             EXPECT_EQ(q.v[i].color, 0x80FF0000u);
 }
 
-TEST_F(FontTest, GlyphsWithoutATextureDrawNothing)
+TEST_F(FontTest, GlyphsWithoutATextureDrawUntexturedQuads)
 {
     ph::Pointer<pr::Font> font = Load("[ZEKFONT]\nChar = \"a\", 0, 0, 10, 16, 1, 1\nBitmap = missing.png\n");
     ASSERT_NE(font->GetLetter('a'), nullptr);
+    EXPECT_EQ(font->GetTexture(), nullptr);
     EXPECT_FLOAT_EQ(font->MeasureWidth("a", false), 12);
-    EXPECT_TRUE(Drawn([&] { font->DrawText(0, 0, 0, "aaa"); }).empty());
+    font->SetColor(0xFF00FF00);
+    const auto quads = Drawn([&] { font->DrawText(0, 0, 0, "aaa"); });
+    ASSERT_EQ(quads.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(quads[i].texture, nullptr) << i;
+        EXPECT_FLOAT_EQ(quads[i].v[0].x, 1 + 12.0f * i) << i;
+        EXPECT_FLOAT_EQ(quads[i].v[2].x - quads[i].v[0].x, 10) << i;
+        EXPECT_FLOAT_EQ(quads[i].v[2].y - quads[i].v[0].y, 16) << i;
+        EXPECT_EQ(quads[i].v[0].color, 0xFF00FF00u) << i;
+    }
 }
 
 TEST_F(FontTest, UnreadableFileGivesAnEmptyFont)
