@@ -1,6 +1,5 @@
 #include "game/ScriptedScreen.h"
 
-#include "base/Log.h"
 #include "base/Pointer.h"
 #include "base/RefCounter.h"
 #include "framework/InputEvent.h"
@@ -56,8 +55,9 @@ void ScriptedScreen::FadeOut()
     Screen::FadeOut();
 }
 
-void ScriptedScreen::onUpdate(float)
+bool ScriptedScreen::onUpdate(float)
 {
+    return true;
 }
 
 bool ScriptedScreen::onLeftMouseDown(float, float)
@@ -143,7 +143,6 @@ ScriptedScreen* CreateScreen(const ph::string& functionName)
                 ph::Autorelease(*screen);
             return *screen;
         }
-        PH_LOG(0, "CreateScreen: " << functionName << " returned no screen; using NullScreen");
     }
     return ph::Autorelease(new ScriptedScreen("NullScreen"));
 }

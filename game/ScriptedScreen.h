@@ -27,7 +27,8 @@ public:
     void FadeOut() override;
 
     // Script methods: the handlers are false, onEnter and onLeave true
-    virtual void onUpdate(float dt);
+    // True; the engine ignores what a script's version returns.
+    virtual bool onUpdate(float dt);
     virtual bool onLeftMouseDown(float x, float y);
     virtual bool onLeftMouseUp(float x, float y);
     virtual bool onRightMouseDown(float x, float y);

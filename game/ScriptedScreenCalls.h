@@ -34,10 +34,11 @@ public:
         ph::Pointer<ScriptedScreen> keep(this);
         wf::script::CallOverride<void>(*this, "FadeOut", [this] { Base::FadeOut(); });
     }
-    void onUpdate(float dt) override
+    bool onUpdate(float dt) override
     {
         wf::script::CallOverride<void>(
             *this, "onUpdate", [&] { Base::onUpdate(dt); }, dt);
+        return true;
     }
     bool onLeftMouseDown(float x, float y) override
     {
@@ -82,7 +83,7 @@ public:
     static bool DefaultLoad(Base* screen) { return screen->Base::Load(); }
     static void DefaultFadeIn(Base* screen) { screen->Base::FadeIn(); }
     static void DefaultFadeOut(Base* screen) { screen->Base::FadeOut(); }
-    static void DefaultOnUpdate(Base* screen, float dt) { screen->Base::onUpdate(dt); }
+    static bool DefaultOnUpdate(Base* screen, float dt) { return screen->Base::onUpdate(dt); }
     static bool DefaultOnLeftMouseDown(Base* s, float x, float y) { return s->Base::onLeftMouseDown(x, y); }
     static bool DefaultOnLeftMouseUp(Base* s, float x, float y) { return s->Base::onLeftMouseUp(x, y); }
     static bool DefaultOnRightMouseDown(Base* s, float x, float y) { return s->Base::onRightMouseDown(x, y); }

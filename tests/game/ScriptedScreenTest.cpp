@@ -144,7 +144,8 @@ TEST_F(ScriptedScreenTest, AClassWithoutMethodsRunsTheDefaults)
         "bare = Bare()\n"
         "GetTestStack():Push(bare)\n"
         "assert(bare:Enter() == true) assert(bare:Enter() == false)\n"
-        "assert(bare:onLeftMouseDown(1, 2) == false)");
+        "assert(bare:onLeftMouseDown(1, 2) == false)\n"
+        "assert(bare:onUpdate(0.1) == true) assert(Screen('plain'):onUpdate(0.1) == true)");
     ScriptedScreen* screen = Global("bare");
     EXPECT_EQ(screen, stack->Top());
     wf::InputEvent click(1, 1, wf::InputEvent::LeftMouseDown, 0, 1, 0, 0);
@@ -254,7 +255,7 @@ TEST_F(ScriptedScreenTest, CreateScreenTable)
     const Case cases[] = {
         { "MakeMenu", "menu", nullptr },
         { "MakeNothing", nullptr, nullptr },
-        { "MakeNumber", "NullScreen", "ERROR: CreateScreen: MakeNumber returned no screen; using NullScreen" },
+        { "MakeNumber", "NullScreen", nullptr },
         { "MakeTrouble", "NullScreen", "ERROR: script call function MakeTrouble runtime error" },
         { "NoSuchFunction", "NullScreen", "ERROR: script call function NoSuchFunction runtime error" },
         { "NotAFunction", "NullScreen", "ERROR: script call function NotAFunction runtime error" },
@@ -278,6 +279,8 @@ TEST_F(ScriptedScreenTest, CreateScreenTable)
         EXPECT_TRUE(watched.IsNull()) << "handed to the pool";
         if (c.line) {
             EXPECT_TRUE(log.Has(c.line));
+        } else {
+            EXPECT_FALSE(log.Contains("ERROR"));
         }
     }
 }
