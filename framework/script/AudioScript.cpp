@@ -150,15 +150,20 @@ bool LoadVoice(const ph::string& name, const ph::string& file)
 }
 
 // Not autoreleased and never released by the engine: the element stays
-// valid for the rest of the run, in a tree or out of it.
+// valid for the rest of the run, in a tree or out of it, unless the script
+// gives its one reference back with Release.
 SoundElement* CreateSound(const ph::string& name)
 {
-    return new SoundElement(name);
+    auto* sound = new SoundElement(name);
+    ScriptHolderBase::GrantCreationReference(sound);
+    return sound;
 }
 
 VoiceElement* CreateVoice(const ph::string& name)
 {
-    return new VoiceElement(name);
+    auto* voice = new VoiceElement(name);
+    ScriptHolderBase::GrantCreationReference(voice);
+    return voice;
 }
 
 } // namespace
