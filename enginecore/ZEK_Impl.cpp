@@ -10,6 +10,7 @@
 
 #include "enginecore/FrameEnvironment.h"
 #include "platform/Cursor.h"
+#include "platform/MessageQueue.h"
 #include "platform/Power.h"
 #include "platform/Window.h"
 #include "platform/files/FileNames.h"
@@ -431,6 +432,7 @@ void ZEK_Impl::PollPowerStatus()
 
 bool ZEK_Impl::System_Initiate()
 {
+    const bool quitWasPending = platform::MessageQueue::Current().IsQuitRequested();
     System_WriteLog("ZEK Started..\n");
     System_WriteLog("ZEK version: %X.%X", 1, 0x80);
     std::time_t now = std::time(nullptr);
@@ -481,18 +483,21 @@ bool ZEK_Impl::System_Initiate()
     PollPowerStatus();
 
     StartInput();
-    if (!StartGraphics()) {
-        System_Finish();
-        return false;
-    }
-    if (!StartSound()) {
-        System_Finish();
+    if (!StartGraphics() || !StartSound()) {
+        AbandonStartUp(quitWasPending);
         return false;
     }
     PaintWindowBlack(window);
     System_WriteLog("Init done.\n");
     ResetClock();
     return true;
+}
+
+void ZEK_Impl::AbandonStartUp(bool quitWasPending)
+{
+    System_Finish();
+    if (!quitWasPending)
+        platform::MessageQueue::Current().CancelQuit();
 }
 
 void ZEK_Impl::System_Finish()

@@ -247,6 +247,10 @@ public:
     // The next file or folder of the search the mask starts (or the running one).
     const char* FindNextEntry(const char* mask, bool folders);
 
+    // Finishes a failed System_Initiate. Its window's destruction posts a
+    // quit, withdrawn unless one was already pending when the start-up began.
+    void AbandonStartUp(bool quitWasPending);
+
     // Sound helpers
     bool StartSound();
     void FinishSound();

@@ -49,14 +49,22 @@ void AudioTrackImpl::HaltAndRewind()
     stream->Reset();
 }
 
+void AudioTrackImpl::CancelFades()
+{
+    fadeInRemaining = -1.0f;
+    fadeOutRemaining = -1.0f;
+}
+
 void AudioTrackImpl::Play()
 {
     if (fade) {
         fadeInRemaining = fadeSeconds;
         fadeOutRemaining = -1.0f;
         SendVolume(0.0f);
-    } else if (categoryVolume) {
-        SendVolume(volume * (AudioManager::GetInstance()->*categoryVolume)());
+    } else {
+        CancelFades();
+        if (categoryVolume)
+            SendVolume(volume * (AudioManager::GetInstance()->*categoryVolume)());
     }
     stream->SetRepeat(repeat);
     stream->Play();
@@ -90,6 +98,7 @@ void AudioTrackImpl::Stop()
         fadeInRemaining = -1.0f;
         return;
     }
+    CancelFades();
     HaltAndRewind();
     paused = false;
 }

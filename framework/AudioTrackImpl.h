@@ -28,12 +28,14 @@ public:
     void SetRepeat(bool repeat) override;
 
     // Playback
-    // Fades in with fade set; continues from the paused position after Pause.
+    // Fades in with fade set, else ends any fade; continues from the paused
+    // position after Pause.
     void Play() override;
     bool IsPlaying() const override;
     // Halts and remembers the position; Play continues there.
     void Pause() override;
-    // Acts only while playing: fades out with fade set, else stops and rewinds.
+    // Acts only while playing: fades out with fade set, else ends any fade,
+    // stops and rewinds.
     void Stop() override;
     void Update(float dt, float categoryVolume) override;
     float GetPosition() const override;
@@ -47,6 +49,8 @@ private:
     void SendVolume(float value);
     // Stream repeat off, halt, rewind.
     void HaltAndRewind();
+    // No fade-in or fade-out runs any more.
+    void CancelFades();
 
     ph::Pointer<platform::AudioStream> stream;
     // Frames per second of the source.

@@ -7,11 +7,14 @@
 #include "framework/script/ScriptCall.h"
 #include "framework/script/ScriptHolder.h"
 #include "framework/script/ScriptRef.h"
+#include "platform/files/FileNames.h"
 
 #include <lua.hpp>
 #include <luabind/error.hpp>
 #include <luabind/open.hpp>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 namespace wf {
@@ -31,6 +34,39 @@ ph::string ErrorText(lua_State* L, int index)
         return result;
     }
     return ph::string("(error object is a ") + luaL_typename(L, index) + " value)";
+}
+
+// Reads a script file through the file-name layer the way Lua's file loader
+// would: a UTF-8 byte-order mark is dropped and a first line starting with
+// "#" becomes an empty line. False with Lua's own message on failure.
+bool ReadScriptFile(const ph::string& path, ph::string* text, ph::string* problem)
+{
+    errno = 0;
+    FILE* file = platform::OpenFile(path, "rb");
+    if (!file) {
+        *problem = "cannot open " + path;
+        if (errno != 0)
+            *problem += ph::string(": ") + std::strerror(errno);
+        return false;
+    }
+    char chunk[4096];
+    std::size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof(chunk), file)) > 0)
+        text->append(chunk, got);
+    const bool failed = std::ferror(file) != 0;
+    const int error = errno;
+    std::fclose(file);
+    if (failed) {
+        *problem = "cannot read " + path + ": " + std::strerror(error);
+        return false;
+    }
+    if (text->compare(0, 3, "\xEF\xBB\xBF") == 0)
+        text->erase(0, 3);
+    if (!text->empty() && (*text)[0] == '#') {
+        const std::size_t end = text->find('\n');
+        text->replace(0, end == ph::string::npos ? text->size() : end + 1, "\n");
+    }
+    return true;
 }
 
 int FullCollection(lua_State* L)
@@ -109,13 +145,14 @@ bool ScriptVM::DoFile(const ph::string& name)
         stream.Reset();
         return RunChunk(text.data(), text.size(), text.c_str(), "Lua do string error:");
     }
-    ph::string path = files->base + name;
-    int top = lua_gettop(state);
-    bool ok = luaL_loadfilex(state, path.c_str(), "t") == LUA_OK && lua_pcall(state, 0, LUA_MULTRET, 0) == LUA_OK;
-    if (!ok)
-        LogLuaError("Lua do file error:");
-    lua_settop(state, top);
-    return ok;
+    const ph::string path = files->base + name;
+    ph::string text;
+    ph::string problem;
+    if (!ReadScriptFile(path, &text, &problem)) {
+        LogError("Lua do file error:\n" + problem);
+        return false;
+    }
+    return RunChunk(text.data(), text.size(), ("@" + path).c_str(), "Lua do file error:");
 }
 
 void ScriptVM::CallFunction(const ph::string& name)

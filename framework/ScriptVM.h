@@ -20,7 +20,8 @@ public:
 
     // Running script code. Failures are logged; the stack top is restored.
     bool DoString(const char* text);
-    // Name relative to the data root; read from the attached pack when there is one.
+    // Name relative to the data root, with the engine's file-name rules; read
+    // from the attached pack when there is one.
     bool DoFile(const ph::string& name);
     // Calls the global function name (); errors are logged and swallowed.
     void CallFunction(const ph::string& name);

@@ -1,6 +1,17 @@
 #include "framework/Timer.h"
 
+#include <cmath>
+
 namespace wf {
+
+namespace {
+
+// Share of the period below which a remainder counts as run out: periods and
+// frame times are rounded floats, so 0.5 s less five 0.1 s frames leaves a
+// tiny positive rest that must not delay the firing by a frame.
+const double fireTolerance = 1e-6;
+
+} // namespace
 
 Timer::Timer() = default;
 
@@ -31,7 +42,7 @@ bool Timer::Update(float dt)
 {
     remainingTime -= dt;
     // Also true for NaN: a timer with no valid countdown never fires.
-    if (!(remainingTime <= 0))
+    if (!(remainingTime <= fireTolerance * std::fabs(timeToFire)))
         return !IsDead();
 
     // The callbacks may destroy the timer's last outside holder: keep it

@@ -22,7 +22,7 @@ public:
     // Period; setting it also restarts the countdown.
     void SetTimeToFire(float seconds);
     float GetTimeToFire() const { return timeToFire; }
-    float GetRemainingTime() const { return remainingTime; }
+    float GetRemainingTime() const { return static_cast<float>(remainingTime); }
 
     bool IsCyclic() const { return cyclic; }
     void SetCyclic(bool value) { cyclic = value; }
@@ -33,7 +33,8 @@ public:
 private:
     bool cyclic = false;
     float timeToFire = 0;
-    float remainingTime = 0;
+    // Counted down in double so long runs of frames do not drift.
+    double remainingTime = 0;
     // Counts SetTimeToFire calls, so Update sees a restart from a callback.
     unsigned restarts = 0;
     ph::Pointer<Invocation> invocation;

@@ -124,6 +124,12 @@ void MessageQueue::PostQuit(int32_t code)
     exitCode = code;
 }
 
+void MessageQueue::CancelQuit()
+{
+    quitRequested = false;
+    exitCode = 0;
+}
+
 void MessageQueue::Reset()
 {
     messages.clear();

@@ -26,6 +26,8 @@ public:
     void PostQuit(int32_t exitCode);
     bool IsQuitRequested() const { return quitRequested; }
     int32_t GetExitCode() const { return exitCode; }
+    // Withdraws a posted quit; queued messages stay.
+    void CancelQuit();
     // Forgets a quit (tests, a new run).
     void Reset();
 

@@ -8,7 +8,8 @@ Animation::Animation(int frames, Texture* texture, float framesPerSecond, float 
     : Sprite(texture, x, y, w, h)
 {
     timeline.SetFrames(frames);
-    if (!timeline.SetSpeed(framesPerSecond))
+    // Made with rate 0 (or a refused one) it shows one frame a second.
+    if (framesPerSecond == 0 || !timeline.SetSpeed(framesPerSecond))
         timeline.secondsPerFrame = 1;
     SetHotSpot(w * 0.5f, h * 0.5f);
     SetFrame(0);

@@ -32,7 +32,7 @@ public:
     // Bits: 1 reverse, 2 ping-pong, 4 loop; shows the mode's first frame.
     void SetMode(int mode);
     float GetSpeed() const { return timeline.GetSpeed(); }
-    // Rates that are 0, negative or not finite are ignored.
+    // 0 freezes the frame; rates that are negative or not finite are ignored.
     void SetSpeed(float framesPerSecond) { timeline.SetSpeed(framesPerSecond); }
     int GetFrames() const { return timeline.frames; }
     void SetFrames(int n) { timeline.SetFrames(n); }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace pr {
 
@@ -9,6 +10,12 @@ AnimationTimeline::AnimationTimeline() = default;
 
 bool AnimationTimeline::SetSpeed(float framesPerSecond)
 {
+    // Rate 0 (also -0) freezes: no time is long enough for a frame change,
+    // and the speed reads 0 again.
+    if (framesPerSecond == 0) {
+        secondsPerFrame = std::numeric_limits<float>::infinity();
+        return true;
+    }
     if (!std::isfinite(framesPerSecond) || !(framesPerSecond > 0))
         return false;
     const float spf = 1.0f / framesPerSecond;

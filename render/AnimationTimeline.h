@@ -16,9 +16,10 @@ public:
     // The number of steps is computed, so any dt or rate returns at once.
     int Advance(float dt, int f);
 
-    // Seconds per frame from a rate in frames per second. Rates that are
-    // not finite or not positive (or whose inverse is not) are refused:
-    // false, and the previous rate stays.
+    // Seconds per frame from a rate in frames per second; 0 freezes the
+    // frame (infinite seconds per frame). Other rates that are not finite or
+    // not positive (or whose inverse is not) are refused: false, and the
+    // previous rate stays.
     bool SetSpeed(float framesPerSecond);
     float GetSpeed() const { return 1.0f / secondsPerFrame; }
     // Frame counts below 1 become 1.

@@ -2,6 +2,8 @@
 
 #include "support/TempDir.h"
 
+#include "platform/MessageQueue.h"
+
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -250,6 +252,49 @@ TEST_F(CoreGraphicsTest, FinishReleasesEverythingAndLaterCallsDoNothing)
     core->Gfx_FillColor(0);
     core->Tex_Delete(kept);
     EXPECT_EQ(fake.LiveTextures(), 0);
+}
+
+int startedFrames = 0;
+
+bool CountThreeFrames()
+{
+    return ++startedFrames >= 3;
+}
+
+// A start-up that fails destroys its window again; the quit that posts must
+// not end the frames of a later start-up that succeeds.
+TEST_F(CoreGraphicsTest, FailedInitiateLeavesTheCoreAbleToRunFrames)
+{
+    struct Case {
+        const char* name;
+        std::function<void(platform::FakeGraphicsDevice&, ZEK_Impl&)> breakIt;
+        std::function<void(platform::FakeGraphicsDevice&, ZEK_Impl&)> mendIt;
+        const char* error;
+    } cases[] = {
+        { "sound library missing", [](auto&, auto& c) { c.System_SetFlag(Flag_Sound, true); },
+            [](auto&, auto& c) { c.System_SetFlag(Flag_Sound, false); }, "Can't load BASS.DLL" },
+        { "device refused", [](auto& f, auto&) { f.failCreateDevice = true; },
+            [](auto& f, auto&) { f.failCreateDevice = false; }, "Can't create D3D device" },
+    };
+    core->System_SetCallback(Callback_Frame, &CountThreeFrames);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        core->System_SetFlag(Flag_Sound, false);
+        c.breakIt(fake, *core);
+        EXPECT_FALSE(core->System_Initiate());
+        EXPECT_STREQ(core->System_LastError(), c.error);
+        EXPECT_EQ(core->window, nullptr);
+
+        c.mendIt(fake, *core);
+        ASSERT_TRUE(core->System_Initiate()) << core->System_LastError();
+        startedFrames = 0;
+        EXPECT_TRUE(core->System_Start());
+        EXPECT_EQ(startedFrames, 3);
+        core->System_Finish();
+        // The window of a finished run posts its quit as it goes: a new run
+        // starts from an empty queue.
+        platform::MessageQueue::Current().Reset();
+    }
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -184,6 +185,177 @@ TEST_F(AudioManagerTest, PlayMusicWithoutFadeSwitchesAndRestartsTheCurrentOne)
     manager->PlayMusic("unknown", false);
     EXPECT_EQ(manager->GetCurrentMusic(), manager->GetMusic("b"));
     EXPECT_FALSE(manager->IsMusicPlaying("unknown"));
+}
+
+TEST_F(AudioManagerTest, PlayOrStopWithoutFadeEndsAPendingFade)
+{
+    ASSERT_TRUE(manager->LoadMusic("a", Wav("a.wav", rate * 4, 0.5f, 0.0f)));
+    ASSERT_TRUE(manager->LoadSound("s", Wav("s.wav", rate * 4, 0.5f, 0.0f)));
+    AudioTrack* a = manager->GetMusic("a");
+    AudioTrack* s = manager->GetSound("s");
+    s->SetRepeat(true);
+    struct Case {
+        const char* name;
+        std::function<void()> run;
+        AudioTrack* track;
+        bool playing;
+    };
+    const Case cases[] = {
+        { "music fading out, played",
+            [&] {
+                manager->StopMusic("a", true);
+                manager->Update(0.25f);
+                manager->PlayMusic("a", false);
+            },
+            a, true },
+        { "music fading in, played",
+            [&] {
+                manager->PlayMusic("a", true);
+                manager->Update(0.25f);
+                manager->PlayMusic("a", false);
+            },
+            a, true },
+        { "music fading out, stopped",
+            [&] {
+                manager->StopMusic("a", true);
+                manager->Update(0.25f);
+                manager->StopMusic("a", false);
+            },
+            a, false },
+        { "music fading in, stopped, played",
+            [&] {
+                manager->PlayMusic("a", true);
+                manager->Update(0.25f);
+                manager->StopMusic("a", false);
+                manager->PlayMusic("a", false);
+            },
+            a, true },
+        { "sound fading out, played",
+            [&] {
+                s->SetFade(true);
+                s->Stop();
+                manager->Update(0.25f);
+                s->SetFade(false);
+                manager->PlaySound("s", true);
+            },
+            s, true },
+        { "sound fading in, played",
+            [&] {
+                s->SetFade(true);
+                manager->PlaySound("s", true);
+                manager->Update(0.25f);
+                s->SetFade(false);
+                manager->PlaySound("s", true);
+            },
+            s, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Each case starts from its track playing at full volume.
+        c.track->SetFade(false);
+        c.track->Stop();
+        c.track->Play();
+        manager->Update(0.01f);
+        ASSERT_FLOAT_EQ(Level().first, 0.5f);
+
+        c.run();
+        EXPECT_EQ(c.track->IsPlaying(), c.playing);
+        // Well past the second a fade would take: the level holds.
+        for (int step = 0; step < 12; ++step) {
+            manager->Update(0.125f);
+            EXPECT_EQ(c.track->IsPlaying(), c.playing) << "step " << step;
+            EXPECT_FLOAT_EQ(Level().first, c.playing ? 0.5f : 0.0f) << "step " << step;
+        }
+        if (!c.playing) {
+            EXPECT_FLOAT_EQ(c.track->GetPosition(), 0.0f);
+        }
+        c.track->SetFade(false);
+        c.track->Stop();
+    }
+}
+
+TEST_F(AudioManagerTest, StopMusicWithFadeFadesOutOverOneSecondAndRewinds)
+{
+    ASSERT_TRUE(manager->LoadMusic("a", Wav("a.wav", rate * 4, 0.5f, 0.0f)));
+    AudioTrack* a = manager->GetMusic("a");
+    manager->PlayMusic("a", false);
+    manager->Update(0.01f);
+    Mix(4800);
+
+    manager->StopMusic("a", true);
+    EXPECT_TRUE(a->GetFade());
+    EXPECT_EQ(manager->GetCurrentMusic(), a);
+    for (int step = 1; step < 8; ++step) {
+        manager->Update(0.125f);
+        EXPECT_TRUE(a->IsPlaying()) << "step " << step;
+        EXPECT_FLOAT_EQ(Level().first, 0.5f * (1.0f - 0.125f * step)) << "step " << step;
+    }
+    manager->Update(0.125f);
+    EXPECT_FALSE(a->IsPlaying());
+    EXPECT_FLOAT_EQ(a->GetPosition(), 0.0f);
+    EXPECT_FLOAT_EQ(Level().first, 0.0f);
+    EXPECT_TRUE(a->GetRepeat());
+    EXPECT_EQ(manager->GetCurrentMusic(), a);
+
+    // Stopping a stopped track, or an unknown name, changes nothing.
+    manager->StopMusic("a", true);
+    manager->StopMusic("unknown", true);
+    manager->Update(0.125f);
+    EXPECT_FALSE(a->IsPlaying());
+    EXPECT_EQ(manager->GetCurrentMusic(), a);
+}
+
+TEST_F(AudioManagerTest, RemoveErasesOnlyItsOwnCollection)
+{
+    using Remove = void (AudioManager::*)(const ph::string&);
+    using Get = AudioTrack* (AudioManager::*)(const ph::string&);
+    const struct {
+        const char* name;
+        Remove remove;
+        Get removed;
+        Get kept1;
+        Get kept2;
+    } cases[] = {
+        { "sound", &AudioManager::RemoveSound, &AudioManager::GetSound, &AudioManager::GetMusic,
+            &AudioManager::GetVoice },
+        { "music", &AudioManager::RemoveMusic, &AudioManager::GetMusic, &AudioManager::GetSound,
+            &AudioManager::GetVoice },
+        { "voice", &AudioManager::RemoveVoice, &AudioManager::GetVoice, &AudioManager::GetSound,
+            &AudioManager::GetMusic },
+    };
+    const std::string file = Wav("x.wav", rate * 2, 0.25f, 0.25f);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(manager->addSound("x", file), nullptr);
+        ASSERT_NE(manager->addMusic("x", file), nullptr);
+        ASSERT_NE(manager->addVoice("x", file), nullptr);
+        AudioTrack* gone = (manager->*c.removed)("x");
+        gone->SetRepeat(true);
+        gone->Play();
+        EXPECT_FLOAT_EQ(Level().first, 0.25f);
+
+        (manager->*c.remove)("unknown");
+        EXPECT_EQ((manager->*c.removed)("x"), gone);
+        // The manager held the only reference: the track stops as it goes.
+        (manager->*c.remove)("x");
+        EXPECT_EQ((manager->*c.removed)("x"), nullptr);
+        EXPECT_FLOAT_EQ(Level().first, 0.0f);
+        EXPECT_NE((manager->*c.kept1)("x"), nullptr);
+        EXPECT_NE((manager->*c.kept2)("x"), nullptr);
+        manager->Update(0.1f);
+        manager->RemoveAll();
+    }
+
+    // The current music outlives its entry and keeps playing.
+    ASSERT_TRUE(manager->LoadMusic("theme", file));
+    manager->PlayMusic("theme", false);
+    manager->RemoveMusic("theme");
+    EXPECT_EQ(manager->GetMusic("theme"), nullptr);
+    ASSERT_NE(manager->GetCurrentMusic(), nullptr);
+    EXPECT_TRUE(manager->GetCurrentMusic()->IsPlaying());
+    EXPECT_FLOAT_EQ(Level().first, 0.25f);
+    manager->Update(0.1f);
+    EXPECT_FLOAT_EQ(Level().first, 0.25f);
 }
 
 TEST_F(AudioManagerTest, StateTable)

@@ -146,6 +146,57 @@ TEST_F(ScriptVMTest, DoFileReadsTheWholePackEntry)
     EXPECT_FALSE(vm.DoFile("absent.lua"));
 }
 
+// Script names follow the engine's file-name rules on disk and in a pack.
+TEST_F(ScriptVMTest, DoFileFindsNamesTheWayOtherDataFilesAre)
+{
+    dir.Write("data/scripts/ok.lua", "found = (found or 0) + 1");
+    dir.Write("data/scripts/folder.lua/inner.lua", "found = -1");
+    dir.Write("data/scripts/hashbang.lua", "#!/usr/bin/lua\nerror('line ' .. debug.getinfo(1, 'l').currentline)");
+    dir.Write("data/scripts/bom.lua",
+        "\xEF\xBB\xBF"
+        "found = (found or 0) + 1");
+    dir.Write("data/scripts/compiled.lua", "\x1bLua");
+    {
+        testing_support::ZipBuilder zip(dir.Path() + "scripts.zip");
+        zip.Add("data/scripts/ok.lua", "found = (found or 0) + 1\n");
+    }
+    struct Case {
+        const char* name;
+        const char* file;
+        bool pack;
+        bool result;
+        const char* logged;
+    };
+    const Case cases[] = {
+        { "exact", "data/scripts/ok.lua", false, true, "" },
+        { "other case", "Data/Scripts/OK.lua", false, true, "" },
+        { "back slashes", "data\\scripts\\ok.lua", false, true, "" },
+        { "byte-order mark", "data/scripts/bom.lua", false, true, "" },
+        { "folder", "data/scripts/folder.lua", false, false, "Lua do file error:\ncannot open " },
+        { "first line comment", "data/scripts/hashbang.lua", false, false, "hashbang.lua:2: line 2" },
+        { "binary chunk", "data/scripts/compiled.lua", false, false, "attempt to load a binary chunk" },
+        { "pack other case", "Data/Scripts/OK.lua", true, true, "" },
+        { "pack back slashes", "data\\scripts\\ok.lua", true, true, "" },
+    };
+    int expected = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.pack) {
+            ASSERT_TRUE(ph::FileSystem::Instance()->AttachPack("scripts.zip", "", false));
+        }
+        LogCapture log;
+        EXPECT_EQ(c.result, vm.DoFile(c.file));
+        if (c.result) {
+            EXPECT_EQ(std::vector<std::string>(), Errors(log));
+        } else {
+            EXPECT_TRUE(log.Contains(c.logged)) << testing::PrintToString(Errors(log));
+        }
+        expected += c.result ? 1 : 0;
+        EXPECT_EQ(expected, luabind::object_cast<int>(Global("found")));
+        ph::FileSystem::Instance()->DetachPack();
+    }
+}
+
 TEST_F(ScriptVMTest, LogErrorAndLogLuaError)
 {
     LogCapture log;

@@ -49,12 +49,28 @@ TEST(TimerTest, FrameTable)
         float restartWith = -1;
     };
     const Case cases[] = {
-        // Frame times are exact binary fractions: with 0.1 s frames float
-        // rounding leaves a tiny positive remainder after the fifth.
         { "one-shot fires in the fifth frame", 0.625f, false, std::vector<float>(5, 0.125f), { 5 },
             { true, true, true, true, false } },
         { "cyclic fires every fifth frame", 0.625f, true, std::vector<float>(10, 0.125f), { 5, 10 },
             std::vector<bool>(10, true) },
+        // Periods and frames that are not binary fractions leave rounding
+        // remainders that must not delay the firing by a frame.
+        { "0.5 s in 0.1 s frames fires in the fifth", 0.5f, false, std::vector<float>(5, 0.1f), { 5 },
+            { true, true, true, true, false } },
+        { "0.3 s in 0.1 s frames fires in the third", 0.3f, true, std::vector<float>(9, 0.1f), { 3, 6, 9 },
+            std::vector<bool>(9, true) },
+        { "1 s in 60 Hz frames fires in the sixtieth", 1.f, false, std::vector<float>(60, 1.f / 60), { 60 },
+            [] {
+                std::vector<bool> keeps(60, true);
+                keeps.back() = false;
+                return keeps;
+            }() },
+        { "60 s in 60 Hz frames fires in frame 3600", 60.f, false, std::vector<float>(3600, 1.f / 60), { 3600 },
+            [] {
+                std::vector<bool> keeps(3600, true);
+                keeps.back() = false;
+                return keeps;
+            }() },
         { "long frame: fires once per frame until positive", 0.1f, true, { 0.35f, 0.01f, 0.01f, 0.01f, 0.01f },
             { 1, 2, 3 }, std::vector<bool>(5, true) },
         { "period 0 fires at the first update", 0.f, false, { 0.1f }, { 1 }, { false } },
@@ -199,24 +215,36 @@ TEST_F(TimerScriptTest, OverloadTable)
 
 TEST_F(TimerScriptTest, NamedTimerFiresInTheFifthFrameAndCyclicEveryFifth)
 {
-    Run("local t = CreateTimer(0.625, 'record') t:AttachTo(parent)");
-    std::vector<int> fires;
-    for (int frame = 1; frame <= 6; ++frame) {
-        Tick(0.125f);
-        if (Fired() > static_cast<int>(fires.size()))
-            fires.push_back(frame);
-    }
-    EXPECT_EQ(std::vector<int> { 5 }, fires);
-    EXPECT_EQ(nullptr, parent->GetChildAt(0));
+    const struct {
+        const char* period;
+        float frame;
+    } cases[] = { { "0.625", 0.125f }, { "0.5", 0.1f } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.period);
+        Run((std::string("fired = 0 local t = CreateTimer(") + c.period + ", 'record') t:AttachTo(parent)").c_str());
+        std::vector<int> fires;
+        for (int frame = 1; frame <= 6; ++frame) {
+            Tick(c.frame);
+            if (Fired() > static_cast<int>(fires.size()))
+                fires.push_back(frame);
+            if (frame == 5) {
+                EXPECT_EQ(nullptr, parent->GetChildAt(0));
+            }
+        }
+        EXPECT_EQ(std::vector<int> { 5 }, fires);
 
-    Run("fired = 0 local t = CreateTimer(0.625, 'record') t.cyclic = true t:AttachTo(parent)");
-    fires.clear();
-    for (int frame = 1; frame <= 10; ++frame) {
-        Tick(0.125f);
-        if (Fired() > static_cast<int>(fires.size()))
-            fires.push_back(frame);
+        Run((std::string("fired = 0 local t = CreateTimer(") + c.period
+            + ", 'record') t.cyclic = true t:AttachTo(parent)")
+                .c_str());
+        fires.clear();
+        for (int frame = 1; frame <= 10; ++frame) {
+            Tick(c.frame);
+            if (Fired() > static_cast<int>(fires.size()))
+                fires.push_back(frame);
+        }
+        EXPECT_EQ((std::vector<int> { 5, 10 }), fires);
+        parent->ClearChildren();
     }
-    EXPECT_EQ((std::vector<int> { 5, 10 }), fires);
 }
 
 TEST_F(TimerScriptTest, PropertiesAndEchoDestroy)

@@ -188,9 +188,12 @@ TEST_F(SceneObjectScriptTest, RendererApiTable)
         { "speed round trip",
             "local a = Animation('pic.png') a.speed = 20 assert(math.abs(a.speed - 20) < 1e-4)"
             " a:SetSpeed(5) assert(math.abs(a:GetSpeed() - 5) < 1e-5)" },
-        { "negative and zero speeds are ignored",
-            "local a = CreateAnimation('pic.png', 0, 0, 16, 16, 4, 10) a.speed = -3 a:SetSpeed(0)"
-            " assert(math.abs(a.speed - 10) < 1e-4)" },
+        { "negative, infinite and NaN speeds are ignored",
+            "local a = CreateAnimation('pic.png', 0, 0, 16, 16, 4, 10) a.speed = -3 a:SetSpeed(1 / 0)"
+            " a.speed = 0 / 0 a:SetSpeed(-1 / 0) assert(math.abs(a.speed - 10) < 1e-4)" },
+        { "speed 0 reads 0",
+            "local a = CreateAnimation('pic.png', 0, 0, 16, 16, 4, 10) a.speed = 0 assert(a.speed == 0)"
+            " a:SetSpeed(10) a:SetSpeed(0) assert(a:GetSpeed() == 0)" },
         { "colour as hex text",
             "local a = Animation('pic.png') a.color = 'FF00FF00' assert(a.color == 4278255360)"
             " assert(a:GetColorStr() == 'FF00FF00') a:SetColor('80ff0000') assert(a:GetColor() == 0x80FF0000)" },
@@ -254,6 +257,21 @@ TEST_F(SceneObjectScriptTest, NegativeSpeedNeverHangs)
     const int frame = sprite->GetAnimation()->GetFrame();
     EXPECT_GE(frame, 0);
     EXPECT_LT(frame, 4);
+}
+
+TEST_F(SceneObjectScriptTest, SpeedZeroFreezesAPlayingAnimation)
+{
+    ph::AutoreleasePool pool;
+    Run("t_n = CreateAnimation('pic.png', 0, 0, 16, 16, 4, 10) t_n:Play() t_s = CreateSprite() t_s:SetAnimation(t_n)");
+    wf::SpriteElement* sprite = Global<wf::SpriteElement>("t_s");
+    sprite->Update(0.15f);
+    ASSERT_EQ(1, sprite->GetAnimation()->GetFrame());
+    Run("t_n.speed = 0");
+    for (float dt : { 0.25f, 10.0f, 1e30f })
+        sprite->Update(dt);
+    EXPECT_EQ(1, sprite->GetAnimation()->GetFrame());
+    EXPECT_TRUE(sprite->GetAnimation()->IsPlaying());
+    Run("assert(t_n.speed == 0) assert(t_n.frame == 1)");
 }
 
 TEST_F(SceneObjectScriptTest, RenderClipperMembers)

@@ -86,6 +86,24 @@ end
     EXPECT_EQ("true nil", TempDir::Read(game.Path() + "globals.txt"));
 }
 
+// A game whose folders were named on Windows: the names differ in case and
+// the script names use back slashes.
+TEST(ProgramEntryTest, ScriptsAreFoundWithWindowsFileNames)
+{
+    GameFolder game;
+    game.Write("Data/Scripts/Helper.lua", "HELPER_RAN = true\n");
+    game.Write("Data/Scripts/Main.lua", R"(
+function StartApplication(app)
+    local f = io.open("names.txt", "w")
+    f:write(tostring(DoFile("data\\scripts\\helper.lua")), " ", tostring(HELPER_RAN))
+    f:close()
+    app:PerformExit()
+end
+)");
+    EXPECT_EQ(0, ExitCode(game.Run()));
+    EXPECT_EQ("true true", TempDir::Read(game.Path() + "names.txt")) << game.Log();
+}
+
 TEST(ProgramEntryTest, SyntaxErrorIsLoggedAndClosingTheWindowEndsTheRun)
 {
     GameFolder game;

@@ -70,12 +70,13 @@ TEST_F(AnimationTest, SpeedGuards)
     const float nan = std::numeric_limits<float>::quiet_NaN();
     for (float speed : { -1.0f, 0.0f, 1e-30f, 1e30f, inf, nan }) {
         pr::Animation made(4, texture.Get(), speed, 0, 0, 64, 64);
-        // Refused rates give one frame per second.
+        // Refused rates, and 0 when made, give one frame per second.
         const bool usable = speed > 0 && speed < inf;
         EXPECT_FLOAT_EQ(made.GetSpeed(), usable ? speed : 1) << speed;
         pr::Animation a(4, texture.Get(), 2, 0, 0, 64, 64);
         a.SetSpeed(speed);
-        EXPECT_FLOAT_EQ(a.GetSpeed(), usable ? speed : 2) << speed;
+        // SetSpeed (0) freezes the animation.
+        EXPECT_FLOAT_EQ(a.GetSpeed(), usable || speed == 0 ? speed : 2) << speed;
         a.SetMode(6);
         a.Play();
         for (float dt : { 0.75f, 1e30f, inf, nan })

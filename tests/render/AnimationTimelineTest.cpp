@@ -131,8 +131,8 @@ TEST(AnimationTimelineTest, SpeedGuards)
     struct Case {
         float speed;
         bool accepted;
-    } cases[] = { { -1, false }, { 0, false }, { 1e-30f, true }, { 1e30f, true }, { inf, false }, { nan, false },
-        { -inf, false } };
+    } cases[] = { { -1, false }, { 0, true }, { -0.0f, true }, { 1e-30f, true }, { 1e30f, true }, { inf, false },
+        { nan, false }, { -inf, false } };
     for (const auto& c : cases) {
         AnimationTimeline t;
         t.frames = 5;
@@ -148,6 +148,33 @@ TEST(AnimationTimelineTest, SpeedGuards)
             EXPECT_LT(f, 5) << c.speed;
             EXPECT_TRUE(std::isfinite(t.time)) << c.speed;
         }
+    }
+}
+
+TEST(AnimationTimelineTest, SpeedZeroFreezesAndReadsZero)
+{
+    const int modes[] = { 0, 2, 4, 5, 6 };
+    for (int mode : modes) {
+        SCOPED_TRACE(mode);
+        AnimationTimeline t;
+        t.frames = 4;
+        ASSERT_TRUE(t.SetSpeed(10));
+        t.SetMode(mode);
+        int f = t.Advance(0.15f, t.Play());
+        const int shown = f;
+        ASSERT_TRUE(t.SetSpeed(0));
+        EXPECT_EQ(t.GetSpeed(), 0.0f);
+        EXPECT_FALSE(std::signbit(t.GetSpeed()));
+        for (float dt : { 0.1f, 5.0f, 1e30f })
+            f = t.Advance(dt, f);
+        EXPECT_EQ(f, shown);
+        EXPECT_TRUE(t.playing);
+
+        // A rate again makes it move on.
+        ASSERT_TRUE(t.SetSpeed(10));
+        EXPECT_FLOAT_EQ(t.GetSpeed(), 10);
+        t.time = 0;
+        EXPECT_NE(t.Advance(0.1f, f), shown);
     }
 }
 
