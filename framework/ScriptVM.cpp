@@ -49,6 +49,11 @@ ScriptVM& ScriptVM::GetInstance()
 
 ScriptVM::ScriptVM()
 {
+    Open();
+}
+
+void ScriptVM::Open()
+{
     state = luaL_newstate();
     luaL_openlibs(state);
     luabind::open(state);
@@ -68,6 +73,12 @@ void ScriptVM::Close()
     ScriptRef::ResetAll();
     lua_close(state);
     state = nullptr;
+}
+
+void ScriptVM::Reopen()
+{
+    if (!state)
+        Open();
 }
 
 bool ScriptVM::RunChunk(const char* data, std::size_t length, const char* chunkName, const char* prefix)

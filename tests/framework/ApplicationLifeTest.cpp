@@ -19,6 +19,7 @@
 #include "render/RenderContext.h"
 #include "render/Renderer.h"
 #include "render/Texture.h"
+#include "support/ChildProcess.h"
 #include "support/LogCapture.h"
 #include "support/TestImages.h"
 
@@ -30,6 +31,12 @@ class ApplicationLifeTest : public ApplicationEnvironment { };
 
 TEST_F(ApplicationLifeTest, InitiateWritesTheLogInTheUserFolder)
 {
+    // Where the log goes is settled by the process's first line, and the
+    // string tables of earlier tests keep the engine core: a fresh process.
+    if (ph::IsLoggingSetUp() || ZEK_Impl::InstanceCount() != 0) {
+        ASSERT_EQ(testing_support::RunCurrentTestInFreshProcess(60), 0);
+        return;
+    }
     ph::logVerbosity = 2;
     temp.Write("cwd/app.ini", "[SYSTEM]\nWindowed=1\n");
     {
@@ -65,7 +72,6 @@ TEST_F(ApplicationLifeTest, FirstRunCopiesTheSettingsOnce)
             "[SYSTEM]\nWindowed=0\nX=1\n" },
         { "nothing shipped", nullptr, nullptr, false, nullptr },
     };
-    platform::FakeGraphicsDevice fake;
     fake.modes = { { 640, 480, platform::PixelFormat::X8R8G8B8 } };
     ZEK_SetGraphicsBackend(&fake);
     for (const Case& c : cases) {
@@ -97,7 +103,6 @@ TEST_F(ApplicationLifeTest, FailedInitiateIsSafeToDestroy)
 {
     testing_support::LogCapture log;
     ph::logVerbosity = 2;
-    platform::FakeGraphicsDevice fake;
     fake.failCreateDevice = true;
     ZEK_SetGraphicsBackend(&fake);
     {
@@ -130,7 +135,6 @@ TEST_F(ApplicationLifeTest, DeviceSizeBecomesScale)
 
 TEST_F(ApplicationLifeTest, FullScreenDeviceOfAnotherSizeScalesTheLayout)
 {
-    platform::FakeGraphicsDevice fake;
     fake.modes = { { 1024, 768, platform::PixelFormat::X8R8G8B8 } };
     ZEK_SetGraphicsBackend(&fake);
     temp.Write("cwd/app.ini", "[SYSTEM]\nWindowed=0\n");
@@ -172,8 +176,6 @@ TEST_F(ApplicationLifeTest, ForcedFullScreenRefusesWindowed)
 {
     testing_support::LogCapture log;
     ph::logVerbosity = 2;
-    // The string tables keep the core, and so this device, until exit.
-    static platform::FakeGraphicsDevice fake;
     fake.modes = { { 1024, 768, platform::PixelFormat::X8R8G8B8 } };
     ZEK_SetGraphicsBackend(&fake);
     temp.Write("cwd/app.ini", "[SYSTEM]\nWindowed=1\n");
@@ -210,7 +212,6 @@ TEST_F(ApplicationLifeTest, ForcedFullScreenRefusesWindowed)
 
 TEST_F(ApplicationLifeTest, AltEnterTogglesAndStoresTheMode)
 {
-    platform::FakeGraphicsDevice fake;
     fake.modes = { { 640, 480, platform::PixelFormat::X8R8G8B8 } };
     ZEK_SetGraphicsBackend(&fake);
     temp.Write("cwd/app.ini", "[SYSTEM]\nWindowed=1\n");
@@ -298,7 +299,6 @@ TEST_F(ApplicationLifeTest, RunningAProgramLeavesFullScreenForItsTime)
 {
     ModeRecordingLauncher launcher;
     platform::SetProcessLauncher(&launcher);
-    platform::FakeGraphicsDevice fake;
     fake.modes = { { 640, 480, platform::PixelFormat::X8R8G8B8 } };
     ZEK_SetGraphicsBackend(&fake);
     temp.Write("cwd/app.ini", "[SYSTEM]\nWindowed=0\n");
@@ -360,7 +360,6 @@ protected:
         ApplicationEnvironment::TearDown();
     }
 
-    platform::FakeGraphicsDevice fake;
     RecordingApplication* app = nullptr;
     ph::Pointer<pr::Texture> texture;
 };

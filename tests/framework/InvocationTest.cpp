@@ -7,6 +7,7 @@
 #include "framework/script/ObjectScript.h"
 #include "framework/script/TimerScript.h"
 #include "support/LogCapture.h"
+#include "support/ScriptState.h"
 
 #include <gtest/gtest.h>
 #include <luabind/luabind.hpp>
@@ -24,10 +25,8 @@ class ScriptInvocationTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        L = ScriptVM::GetInstance().GetState();
-        static bool registered = false;
-        if (!registered) {
-            registered = true;
+        L = testing_support::OpenScriptState();
+        if (testing_support::FirstUseInState(L, "InvocationTest")) {
             wf::RegisterObject(L);
             wf::RegisterTimer(L);
         }

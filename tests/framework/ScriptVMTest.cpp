@@ -4,6 +4,7 @@
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 #include "support/ZipBuilder.h"
+#include "support/ScriptState.h"
 
 #include <gtest/gtest.h>
 #include <luabind/luabind.hpp>
@@ -32,7 +33,7 @@ class ScriptVMTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        L = vm.GetState();
+        L = testing_support::OpenScriptState();
         top = lua_gettop(L);
         ph::FileSystem::Instance()->base = dir.Path();
     }

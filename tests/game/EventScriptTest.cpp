@@ -6,6 +6,7 @@
 #include "framework/script/ScriptHolder.h"
 #include "game/Event.h"
 #include "game/EventDispatcher.h"
+#include "support/ScriptState.h"
 
 #include <gtest/gtest.h>
 #include <luabind/luabind.hpp>
@@ -54,10 +55,8 @@ class EventScriptTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        L = ScriptVM::GetInstance().GetState();
-        static bool registered = false;
-        if (!registered) {
-            registered = true;
+        L = testing_support::OpenScriptState();
+        if (testing_support::FirstUseInState(L, "EventScriptTest")) {
             wf::RegisterObject(L);
             RegisterEventDispatcher(L);
             RegisterEvent(L);

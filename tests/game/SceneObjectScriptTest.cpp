@@ -14,6 +14,7 @@
 #include "render/RenderClipper.h"
 #include "render/ResourceCache.h"
 #include "support/LogCapture.h"
+#include "support/ScriptState.h"
 
 #include <luabind/luabind.hpp>
 
@@ -30,10 +31,8 @@ protected:
         RenderTest::SetUp();
         cache = std::make_unique<ResourceCache>();
         dir.Write("pic.png", testing_support::MakePNG(64, 32, std::vector<uint32_t>(64 * 32, 0xFFFFFFFFu)));
-        L = ScriptVM::GetInstance().GetState();
-        static bool registered = false;
-        if (!registered) {
-            registered = true;
+        L = testing_support::OpenScriptState();
+        if (testing_support::FirstUseInState(L, "SceneObjectScriptTest")) {
             RegisterScriptUtilities(L);
             wf::RegisterObject(L);
             wf::RegisterCompositeObject(L);

@@ -2,6 +2,7 @@
 #include "game/ScriptUtilities.h"
 #include "base/Rect.h"
 #include "framework/ScriptVM.h"
+#include "support/ScriptState.h"
 
 #include <gtest/gtest.h>
 #include <luabind/luabind.hpp>
@@ -16,10 +17,8 @@ class ScriptUtilitiesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        L = ScriptVM::GetInstance().GetState();
-        static bool registered = false;
-        if (!registered) {
-            registered = true;
+        L = testing_support::OpenScriptState();
+        if (testing_support::FirstUseInState(L, "ScriptUtilitiesTest")) {
             RegisterScriptUtilities(L);
         }
     }

@@ -7,6 +7,7 @@
 #include "game/EventScript.h"
 #include "game/TaskScript.h"
 #include "support/LogCapture.h"
+#include "support/ScriptState.h"
 
 #include <gtest/gtest.h>
 #include <luabind/luabind.hpp>
@@ -24,7 +25,7 @@ protected:
     void SetUp() override
     {
         ph::logVerbosity = 2;
-        L = wf::ScriptVM::GetInstance().GetState();
+        L = testing_support::OpenScriptState();
         luabind::object globals = luabind::globals(L);
         if (!globals["Task"]) {
             wf::RegisterObject(L);

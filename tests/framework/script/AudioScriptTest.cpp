@@ -8,6 +8,7 @@
 #include "support/AudioFixtures.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
+#include "support/ScriptState.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,7 @@ protected:
         platform::AudioDevice::HoldOutput(true);
         manager = AudioManager::GetInstance();
         ASSERT_TRUE(manager->Init());
-        L = wf::ScriptVM::GetInstance().GetState();
+        L = testing_support::OpenScriptState();
         wf::RegisterObject(L);
         wf::RegisterAudioManager(L);
         wf::RegisterSoundElement(L);

@@ -19,6 +19,7 @@
 #include "platform/Messages.h"
 #include "platform/Window.h"
 #include "support/LogCapture.h"
+#include "support/ScriptState.h"
 
 #include <luabind/luabind.hpp>
 
@@ -40,7 +41,7 @@ protected:
     void SetUp() override
     {
         ph::logVerbosity = 4;
-        L = wf::ScriptVM::GetInstance().GetState();
+        L = testing_support::OpenScriptState();
         RegisterConsoleBases(L);
         wf::RegisterApplication(L);
         EXPECT_TRUE(wf::RegisterConsole(L));

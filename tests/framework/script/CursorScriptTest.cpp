@@ -6,6 +6,7 @@
 #include "framework/ScriptVM.h"
 #include "framework/script/ObjectScript.h"
 #include "framework/script/RendererScript.h"
+#include "support/ScriptState.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@ class CursorScriptTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        L = ScriptVM::GetInstance().GetState();
+        L = testing_support::OpenScriptState();
         wf::RegisterObject(L);
         wf::RegisterAnimation(L);
         wf::RegisterCursor(L);

@@ -13,6 +13,7 @@
 #include "framework/script/StringTableScript.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
+#include "support/ScriptState.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ bool RunLua(const std::string& code)
 
 TEST(LogScriptTest, VLogGateTable)
 {
-    lua_State* L = wf::ScriptVM::GetInstance().GetState();
+    lua_State* L = testing_support::OpenScriptState();
     wf::RegisterLogFunctions(L);
     struct Case {
         const char* name;
@@ -68,7 +69,7 @@ TEST(LogScriptTest, DebugLogGoesToTheConsoleOnly)
     ph::SetLogFileName(temp.Path() + "Log.log");
     ph::logVerbosity = 4;
     PH_LOG(2, "log opened");
-    lua_State* L = wf::ScriptVM::GetInstance().GetState();
+    lua_State* L = testing_support::OpenScriptState();
     wf::RegisterDebugLog(L);
     ASSERT_EQ(wf::Console::ExistingMainConsole(), nullptr);
     testing_support::LogCapture log;
@@ -95,7 +96,7 @@ TEST(StringTableScriptTest, LookupsFromLua)
     ph::FileSystem::Instance()->base = temp.Path();
     temp.Write("lang.txt", "[ZEKSTRINGTABLE]\nTITLE = \"Title\"\nWARNING = \"Loaded\"\n");
     temp.Write("menu.txt", "[ZEKSTRINGTABLE]\nPLAY = \"Play\"\n");
-    wf::RegisterStringTables(wf::ScriptVM::GetInstance().GetState());
+    wf::RegisterStringTables(testing_support::OpenScriptState());
     EXPECT_TRUE(RunLua("assert(GetLocalizedString('WARNING') == 'Warning!')\n"
                        "assert(GetLocalizedString('TITLE') == '$TITLE')\n"
                        "assert(GetLocalizedString('TITLE', 'menu') == '$|menu|')\n"

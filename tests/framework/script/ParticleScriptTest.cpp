@@ -15,6 +15,7 @@
 #include "support/LogCapture.h"
 #include "support/ParticleFiles.h"
 #include "support/TempDir.h"
+#include "support/ScriptState.h"
 
 #include <gtest/gtest.h>
 
@@ -41,10 +42,8 @@ protected:
     void SetUp() override
     {
         core = ZEK_Impl::AcquireInstance();
-        L = ScriptVM::GetInstance().GetState();
-        static bool registered = false;
-        if (!registered) {
-            registered = true;
+        L = testing_support::OpenScriptState();
+        if (testing_support::FirstUseInState(L, "ParticleScriptTest")) {
             RegisterRectStandIn(L);
             wf::RegisterObject(L);
             wf::RegisterCompositeObject(L);
