@@ -3,6 +3,7 @@
 #include "base/Log.h"
 #include "platform/AudioDevice.h"
 #include "support/AudioFixtures.h"
+#include "support/ChildProcess.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
@@ -25,6 +26,8 @@ protected:
     {
         testing_support::UseDummyAudioDriver();
         platform::AudioDevice::HoldOutput(true);
+        // Files are named by full paths: no data root an application left.
+        ph::FileSystem::Instance()->base.clear();
         manager = AudioManager::GetInstance();
         ASSERT_TRUE(manager->Init());
         device = ph::AdoptPointer(platform::AudioDevice::Open());
@@ -365,6 +368,11 @@ TEST_F(AudioManagerTest, TracksHeldElsewhereKeepTheDeviceAfterShutdown)
 
 TEST(AudioManagerNoDeviceTest, WithoutADeviceEverythingFailsSoftly)
 {
+    // An earlier test's current music keeps its device open for the process.
+    if (!testing_support::IsFreshProcess()) {
+        ASSERT_EQ(testing_support::RunCurrentTestInFreshProcess(60), 0);
+        return;
+    }
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     AudioManager* manager = AudioManager::GetInstance();
     EXPECT_FALSE(manager->Init());

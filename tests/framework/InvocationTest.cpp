@@ -26,10 +26,8 @@ protected:
     void SetUp() override
     {
         L = testing_support::OpenScriptState();
-        if (testing_support::FirstUseInState(L, "InvocationTest")) {
-            wf::RegisterObject(L);
-            wf::RegisterTimer(L);
-        }
+        testing_support::RegisterOnce(L, "Object", wf::RegisterObject);
+        testing_support::RegisterOnce(L, "Timer", wf::RegisterTimer);
         top = lua_gettop(L);
         // record (...) describes its arguments in the global "last".
         Run("target = { name = 'target' }\n"

@@ -112,10 +112,8 @@ protected:
     void SetUp() override
     {
         L = testing_support::OpenScriptState();
-        if (testing_support::FirstUseInState(L, "TimerTest")) {
-            wf::RegisterObject(L);
-            wf::RegisterTimer(L);
-        }
+        testing_support::RegisterOnce(L, "Object", wf::RegisterObject);
+        testing_support::RegisterOnce(L, "Timer", wf::RegisterTimer);
         top = lua_gettop(L);
         pool = std::make_unique<ph::AutoreleasePool>();
         parent = ph::AdoptPointer(new wf::CompositeObject);

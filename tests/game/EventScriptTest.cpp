@@ -57,9 +57,9 @@ protected:
     {
         L = testing_support::OpenScriptState();
         if (testing_support::FirstUseInState(L, "EventScriptTest")) {
-            wf::RegisterObject(L);
-            RegisterEventDispatcher(L);
-            RegisterEvent(L);
+            testing_support::RegisterOnce(L, "Object", wf::RegisterObject);
+            testing_support::RegisterOnce(L, "EventDispatcher", RegisterEventDispatcher);
+            testing_support::RegisterOnce(L, "Event", RegisterEvent);
             using namespace luabind;
             module(L)[class_<Sender, bases<ph::RefCounter, EventDispatcher>, wf::ScriptHolder<Sender>>("Sender").def(
                           constructor<>()),

@@ -32,15 +32,13 @@ protected:
         cache = std::make_unique<ResourceCache>();
         dir.Write("pic.png", testing_support::MakePNG(64, 32, std::vector<uint32_t>(64 * 32, 0xFFFFFFFFu)));
         L = testing_support::OpenScriptState();
-        if (testing_support::FirstUseInState(L, "SceneObjectScriptTest")) {
-            RegisterScriptUtilities(L);
-            wf::RegisterObject(L);
-            wf::RegisterCompositeObject(L);
-            wf::RegisterElement(L);
-            wf::RegisterSpriteElement(L);
-            wf::RegisterAnimation(L);
-            wf::RegisterRenderClipper(L);
-        }
+        testing_support::RegisterOnce(L, "Point", RegisterScriptUtilities);
+        testing_support::RegisterOnce(L, "Object", wf::RegisterObject);
+        testing_support::RegisterOnce(L, "CompositeObject", wf::RegisterCompositeObject);
+        testing_support::RegisterOnce(L, "Element", wf::RegisterElement);
+        testing_support::RegisterOnce(L, "SpriteElement", wf::RegisterSpriteElement);
+        testing_support::RegisterOnce(L, "Animation", wf::RegisterAnimation);
+        testing_support::RegisterOnce(L, "RenderClipper", wf::RegisterRenderClipper);
     }
     void TearDown() override
     {

@@ -18,9 +18,7 @@ protected:
     void SetUp() override
     {
         L = testing_support::OpenScriptState();
-        if (testing_support::FirstUseInState(L, "ScriptUtilitiesTest")) {
-            RegisterScriptUtilities(L);
-        }
+        testing_support::RegisterOnce(L, "Point", RegisterScriptUtilities);
     }
 
     void Run(const char* text) { ASSERT_TRUE(ScriptVM::GetInstance().DoString(text)) << text; }

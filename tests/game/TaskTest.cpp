@@ -26,13 +26,10 @@ protected:
     {
         ph::logVerbosity = 2;
         L = testing_support::OpenScriptState();
-        luabind::object globals = luabind::globals(L);
-        if (!globals["Task"]) {
-            wf::RegisterObject(L);
-            RegisterEventDispatcher(L);
-            RegisterEvent(L);
-            RegisterTask(L);
-        }
+        testing_support::RegisterOnce(L, "Object", wf::RegisterObject);
+        testing_support::RegisterOnce(L, "EventDispatcher", RegisterEventDispatcher);
+        testing_support::RegisterOnce(L, "Event", RegisterEvent);
+        testing_support::RegisterOnce(L, "Task", RegisterTask);
         pool = std::make_unique<ph::AutoreleasePool>();
         Run("journal = {}\n"
             "function Note(text) journal[#journal + 1] = text end\n"

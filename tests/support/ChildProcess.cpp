@@ -35,10 +35,20 @@ int ExitCode(int status)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1000 - (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
 }
 
+namespace {
+
+const char freshMarker[] = "KESTIN_TEST_FRESH_PROCESS";
+
+} // namespace
+
+bool IsFreshProcess()
+{
+    return std::getenv(freshMarker) != nullptr;
+}
+
 int RunCurrentTestInFreshProcess(int seconds)
 {
-    static const char marker[] = "KESTIN_TEST_FRESH_PROCESS";
-    if (std::getenv(marker))
+    if (IsFreshProcess())
         return -2;
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
     if (!test)
@@ -46,7 +56,7 @@ int RunCurrentTestInFreshProcess(int seconds)
     const std::string filter = std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name();
     pid_t pid = ::fork();
     if (pid == 0) {
-        ::setenv(marker, "1", 1);
+        ::setenv(freshMarker, "1", 1);
         ::execl("/proc/self/exe", "fresh", filter.c_str(), static_cast<char*>(nullptr));
         ::_exit(127);
     }

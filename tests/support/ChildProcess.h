@@ -17,6 +17,8 @@ int ExitCode(int status);
 // not yet set up, no engine core). Returns the child's exit code; -1 when it
 // could not be started or did not end in time, -2 inside such a child.
 int RunCurrentTestInFreshProcess(int seconds);
+// True inside a child started by RunCurrentTestInFreshProcess.
+bool IsFreshProcess();
 // One entry of a zip archive; empty and found false when the archive or the
 // entry is missing or damaged.
 std::string ReadZipEntry(const std::string& archive, const char* entry, bool* found);

@@ -27,10 +27,10 @@ protected:
         manager = AudioManager::GetInstance();
         ASSERT_TRUE(manager->Init());
         L = testing_support::OpenScriptState();
-        wf::RegisterObject(L);
-        wf::RegisterAudioManager(L);
-        wf::RegisterSoundElement(L);
-        wf::RegisterVoiceElement(L);
+        testing_support::RegisterOnce(L, "Object", wf::RegisterObject);
+        testing_support::RegisterOnce(L, "AudioManager", wf::RegisterAudioManager);
+        testing_support::RegisterOnce(L, "SoundElement", wf::RegisterSoundElement);
+        testing_support::RegisterOnce(L, "VoiceElement", wf::RegisterVoiceElement);
         click = dir.Path() + "click.wav";
         ASSERT_TRUE(testing_support::WriteWav(click, 48000, 1, testing_support::ConstantSamples(4800, 1, 0.5f)));
         Run("clickFile = '" + click + "'\nmissingFile = '" + dir.Path() + "missing.wav'");

@@ -108,7 +108,7 @@ protected:
     {
         L = testing_support::OpenScriptState();
         if (testing_support::FirstUseInState(L, "BindingTest")) {
-            wf::RegisterObject(L);
+            testing_support::RegisterOnce(L, "Object", wf::RegisterObject);
             using namespace luabind;
             module(L)[class_<Hook, bases<ph::RefCounter>, HookWrapper, wf::ScriptHolder<Hook>>("Hook")
                           .def(constructor<>())

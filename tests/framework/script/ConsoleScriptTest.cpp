@@ -41,6 +41,9 @@ protected:
     void SetUp() override
     {
         ph::logVerbosity = 4;
+        // A new state and a new console: registration publishes one into the other.
+        wf::ScriptVM::GetInstance().Close();
+        Console::DestroyMainConsole();
         L = testing_support::OpenScriptState();
         RegisterConsoleBases(L);
         wf::RegisterApplication(L);

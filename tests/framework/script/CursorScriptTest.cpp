@@ -21,9 +21,9 @@ protected:
     void SetUp() override
     {
         L = testing_support::OpenScriptState();
-        wf::RegisterObject(L);
-        wf::RegisterAnimation(L);
-        wf::RegisterCursor(L);
+        testing_support::RegisterOnce(L, "Object", wf::RegisterObject);
+        testing_support::RegisterOnce(L, "Animation", wf::RegisterAnimation);
+        testing_support::RegisterOnce(L, "Cursor", wf::RegisterCursor);
     }
 
     void Run(const char* text) { ASSERT_TRUE(ScriptVM::GetInstance().DoString(text)) << text; }

@@ -11,6 +11,7 @@
 #include "framework/ScriptVM.h"
 #include "framework/script/LogScript.h"
 #include "framework/script/StringTableScript.h"
+#include "support/ChildProcess.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 #include "support/ScriptState.h"
@@ -65,6 +66,12 @@ TEST(LogScriptTest, VLogGateTable)
 
 TEST(LogScriptTest, DebugLogGoesToTheConsoleOnly)
 {
+    // The console is made by the first DebugLog and the file by the first
+    // line: both once per process, so watched in a fresh one.
+    if (wf::Console::ExistingMainConsole() || ph::IsLoggingSetUp()) {
+        ASSERT_EQ(testing_support::RunCurrentTestInFreshProcess(60), 0);
+        return;
+    }
     testing_support::TempDir temp;
     ph::SetLogFileName(temp.Path() + "Log.log");
     ph::logVerbosity = 4;
@@ -82,7 +89,9 @@ TEST(LogScriptTest, DebugLogGoesToTheConsoleOnly)
     EXPECT_EQ(lines[1], "two");
     EXPECT_EQ(lines[2], "one");
     EXPECT_TRUE(log.Lines().empty());
-    EXPECT_EQ(testing_support::TempDir::Read(temp.Path() + "Log.log").find("two"), std::string::npos);
+    const std::string file = testing_support::TempDir::Read(temp.Path() + "Log.log");
+    EXPECT_NE(file.find("log opened"), std::string::npos);
+    EXPECT_EQ(file.find("two"), std::string::npos);
 
     // With the gate shut, DebugLog still prints.
     ph::logVerbosity = -1;

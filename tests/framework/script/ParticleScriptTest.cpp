@@ -45,11 +45,11 @@ protected:
         L = testing_support::OpenScriptState();
         if (testing_support::FirstUseInState(L, "ParticleScriptTest")) {
             RegisterRectStandIn(L);
-            wf::RegisterObject(L);
-            wf::RegisterCompositeObject(L);
-            wf::RegisterElement(L);
-            wf::RegisterAnimation(L);
-            wf::RegisterParticleSystem(L);
+            testing_support::RegisterOnce(L, "Object", wf::RegisterObject);
+            testing_support::RegisterOnce(L, "CompositeObject", wf::RegisterCompositeObject);
+            testing_support::RegisterOnce(L, "Element", wf::RegisterElement);
+            testing_support::RegisterOnce(L, "Animation", wf::RegisterAnimation);
+            testing_support::RegisterOnce(L, "ParticleSystem", wf::RegisterParticleSystem);
         }
         const std::string path = dir.Write(
             "sparks.psi", testing_support::ParticleDescriptionBytes(testing_support::SteadyParticles(10, -1, 1)));

@@ -90,7 +90,7 @@ protected:
     {
         L = testing_support::OpenScriptState();
         if (testing_support::FirstUseInState(L, "ScriptLifetimeTest")) {
-            wf::RegisterObject(L);
+            testing_support::RegisterOnce(L, "Object", wf::RegisterObject);
             using namespace luabind;
             module(L)[class_<Page, bases<ph::RefCounter>, PageWrapper, wf::ScriptHolder<Page>>("Page")
                           .def(constructor<const ph::string&>())
