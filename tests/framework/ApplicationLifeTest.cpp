@@ -105,13 +105,15 @@ TEST_F(ApplicationLifeTest, FailedInitiateIsSafeToDestroy)
     ph::logVerbosity = 2;
     fake.failCreateDevice = true;
     ZEK_SetGraphicsBackend(&fake);
+    // String tables of earlier tests may hold the core too.
+    const int32_t held = ZEK_Impl::InstanceCount();
     {
         RecordingApplication app;
         EXPECT_FALSE(app.Initiate());
         EXPECT_TRUE(log.Has("INFO: system initialization failed."));
         EXPECT_EQ(wf::Application::GetRenderContext(), nullptr);
     }
-    EXPECT_EQ(ZEK_Impl::InstanceCount(), 0);
+    EXPECT_EQ(ZEK_Impl::InstanceCount(), held);
     ZEK_SetGraphicsBackend(nullptr);
     // A second life in the same process starts clean.
     {

@@ -29,6 +29,15 @@ protected:
         // Files are named by full paths: no data root an application left.
         ph::FileSystem::Instance()->base.clear();
         manager = AudioManager::GetInstance();
+        // The manager lives for the process: earlier tests leave volumes and
+        // a current music, which keeps its device and would be heard.
+        manager->SetSoundVolume(1);
+        manager->SetMusicVolume(1);
+        manager->SetVoiceVolume(1);
+        if (wf::AudioTrack* music = manager->GetCurrentMusic()) {
+            music->SetFade(false);
+            music->Stop();
+        }
         ASSERT_TRUE(manager->Init());
         device = ph::AdoptPointer(platform::AudioDevice::Open());
         ASSERT_EQ(device->GetSampleRate(), rate);
