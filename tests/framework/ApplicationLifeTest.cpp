@@ -4,9 +4,11 @@
 
 #include "ApplicationFixture.h"
 #include "base/AutoreleasePool.h"
+#include "base/FileSystem.h"
 #include "base/Log.h"
 #include "enginecore/ZEK_Graphics.h"
 #include "enginecore/ZEK_Impl.h"
+#include "framework/AudioManager.h"
 #include "framework/StringTableRegistry.h"
 #include "framework/Cursor.h"
 #include "framework/Element.h"
@@ -19,6 +21,7 @@
 #include "render/RenderContext.h"
 #include "render/Renderer.h"
 #include "render/Texture.h"
+#include "support/AudioFixtures.h"
 #include "support/ChildProcess.h"
 #include "support/LogCapture.h"
 #include "support/TestImages.h"
@@ -414,13 +417,30 @@ TEST_F(ApplicationRenderTest, LostDeviceFramesKeepTheEngineCount)
 
 TEST_F(ApplicationRenderTest, FocusChangesPauseAndForceCheck)
 {
+    ASSERT_TRUE(testing_support::WriteWav(
+        temp.Path() + "theme.wav", 48000, 2, testing_support::ConstantSamples(48000, 2, 0.5f)));
+    ph::FileSystem::Instance()->base = temp.Path();
+    wf::AudioManager* audio = wf::AudioManager::GetInstance();
+    ASSERT_TRUE(audio->LoadMusic("theme", "theme.wav"));
+    audio->PlayMusic("theme", false);
+    ASSERT_TRUE(audio->IsMusicPlaying("theme"));
+
     ZEK_Impl* core = ZEK_Impl::Instance();
     core->active = true;
     app->GetWindowHandle()->Send(platform::WM_ACTIVATE, platform::WA_INACTIVE);
     EXPECT_FALSE(app->IsFocused());
+    EXPECT_FALSE(audio->IsMusicPlaying("theme"));
+    ASSERT_FALSE(app->IsFullScreen());
+
+    // A requested size the desktop no longer holds forces full screen at the
+    // next focus gain, whatever size the desktop reports then.
+    app->SetRequestedSize(8000, 8000);
     app->GetWindowHandle()->Send(platform::WM_ACTIVATE, platform::WA_ACTIVE);
     EXPECT_TRUE(app->IsFocused());
-    EXPECT_FALSE(app->IsFullScreenForced());
+    EXPECT_TRUE(audio->IsMusicPlaying("theme"));
+    EXPECT_TRUE(app->IsFullScreenForced());
+    EXPECT_TRUE(app->IsFullScreen());
+    EXPECT_EQ(platform::ReadProfileString("SYSTEM", "Windowed", "", UserFolder() + "app.ini"), "0");
 }
 
 } // namespace

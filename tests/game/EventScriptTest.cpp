@@ -108,9 +108,16 @@ TEST_F(EventScriptTest, DispatchFromLuaInOrderUntilStopped)
 TEST_F(EventScriptTest, OriginIsTheDispatcher)
 {
     ph::AutoreleasePool pool;
-    Run("s = Sender() local e = Event('X') assert(e.origin == nil)\n"
-        "s:dispatchEvent(e) assert(e.origin ~= nil and e:GetOrigin() ~= nil)\n"
-        "s:Autorelease() s = nil");
+    Run("s = Sender() other = Sender() e = Event('X') assert(e.origin == nil)\n"
+        "other:dispatchEvent(e) s:dispatchEvent(e)");
+    Sender* s = luabind::object_cast<Sender*>(luabind::globals(L)["s"]);
+    Event* e = luabind::object_cast<Event*>(luabind::globals(L)["e"]);
+    EXPECT_EQ(e->GetOrigin(), static_cast<EventDispatcher*>(s));
+    // The origin a script reads is that dispatcher: its listeners hear it.
+    Run("l = Listener(false) s:addEventListener('Back', l)\n"
+        "assert(e.origin:dispatchEvent(Event('Back')) and e:GetOrigin():dispatchEvent(Event('Back')))\n"
+        "assert(l:Seen() == 'Back;Back;')\n"
+        "for _, v in ipairs({s, other, l}) do v:Autorelease() end s, other, l, e = nil");
 }
 
 TEST_F(EventScriptTest, OriginReadsNilOnceTheDispatcherIsGone)
