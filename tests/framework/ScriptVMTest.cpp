@@ -2,9 +2,9 @@
 #include "base/FileSystem.h"
 #include "framework/script/ScriptCall.h"
 #include "support/LogCapture.h"
+#include "support/ScriptState.h"
 #include "support/TempDir.h"
 #include "support/ZipBuilder.h"
-#include "support/ScriptState.h"
 
 #include <gtest/gtest.h>
 #include <luabind/luabind.hpp>

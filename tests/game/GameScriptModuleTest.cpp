@@ -6,8 +6,8 @@
 #include "framework/script/ApplicationScript.h"
 #include "game/Credits.h"
 #include "support/LogCapture.h"
-#include "support/TempDir.h"
 #include "support/ScriptState.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <luabind/luabind.hpp>

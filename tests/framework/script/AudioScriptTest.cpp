@@ -7,8 +7,8 @@
 #include "platform/AudioDevice.h"
 #include "support/AudioFixtures.h"
 #include "support/LogCapture.h"
-#include "support/TempDir.h"
 #include "support/ScriptState.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 

@@ -13,8 +13,8 @@
 #include "framework/script/StringTableScript.h"
 #include "support/ChildProcess.h"
 #include "support/LogCapture.h"
-#include "support/TempDir.h"
 #include "support/ScriptState.h"
+#include "support/TempDir.h"
 
 namespace {
 

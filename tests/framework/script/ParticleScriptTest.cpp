@@ -14,8 +14,8 @@
 #include "render/Animation.h"
 #include "support/LogCapture.h"
 #include "support/ParticleFiles.h"
-#include "support/TempDir.h"
 #include "support/ScriptState.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
