@@ -86,6 +86,11 @@ ScriptVM& ScriptVM::GetInstance()
 
 ScriptVM::ScriptVM()
 {
+    Open();
+}
+
+void ScriptVM::Open()
+{
     state = luaL_newstate();
     luaL_openlibs(state);
     luabind::open(state);
@@ -106,6 +111,12 @@ void ScriptVM::Close()
     ScriptHolderBase::DetachLuaParts();
     lua_close(state);
     state = nullptr;
+}
+
+void ScriptVM::Reopen()
+{
+    if (!state)
+        Open();
 }
 
 bool ScriptVM::RunChunk(const char* data, std::size_t length, const char* chunkName, const char* prefix)

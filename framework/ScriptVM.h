@@ -30,6 +30,9 @@ public:
     void CollectGarbage();
     // Empties every script reference the engine holds, then closes the state.
     void Close();
+    // A fresh state after Close, for a process that runs one application
+    // after another (the test programs); nothing when the state is open.
+    void Reopen();
 
     // Error reporting
     static void LogError(const ph::string& text);
@@ -44,6 +47,8 @@ private:
     ScriptVM(const ScriptVM&) = delete;
     ScriptVM& operator=(const ScriptVM&) = delete;
 
+    // Creates the state with its libraries, luabind and the error handler.
+    void Open();
     // Loads (text only) and runs a chunk; logs prefix and Lua's message on failure.
     bool RunChunk(const char* data, std::size_t length, const char* chunkName, const char* prefix);
 

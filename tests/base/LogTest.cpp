@@ -1,4 +1,5 @@
 #include "base/Log.h"
+#include "support/ChildProcess.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
@@ -31,6 +32,12 @@ TEST(LogTest, GateTable)
 
 TEST(LogTest, FileStartsWithLogStartedAndUsesThePattern)
 {
+    // The first line of a process sets the log up: an earlier test's line
+    // means the file is checked in a fresh process.
+    if (ph::IsLoggingSetUp()) {
+        ASSERT_EQ(testing_support::RunCurrentTestInFreshProcess(60), 0);
+        return;
+    }
     testing_support::TempDir dir;
     ph::SetLogFileName(dir.Path() + "Log.log");
     ph::logVerbosity = 0;

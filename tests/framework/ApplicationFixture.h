@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "enginecore/ZEK_Graphics.h"
+#include "enginecore/ZEK_Impl.h"
 #include "framework/Application.h"
+#include "platform/FakeGraphicsDevice.h"
 #include "support/TempDir.h"
 
 // An application whose warning boxes are recorded instead of shown.
@@ -23,7 +26,8 @@ public:
 };
 
 // A home, XDG folders and a current folder of their own, so an Initiate
-// writes nothing outside the temporary tree.
+// writes nothing outside the temporary tree; a recording graphics device
+// for the tests that choose it.
 class ApplicationEnvironment : public ::testing::Test {
 protected:
     void SetUp() override
@@ -37,11 +41,21 @@ protected:
         std::free(old);
         ASSERT_EQ(::chdir((temp.Path() + "cwd").c_str()), 0);
     }
-    void TearDown() override { (void)::chdir(oldFolder.c_str()); }
+    void TearDown() override
+    {
+        // String tables keep the engine core past the application, as they
+        // do until a program's exit: its window and device end with the test.
+        if (ZEK_Impl* core = ZEK_Impl::Instance())
+            if (core->window)
+                core->System_Finish();
+        ZEK_SetGraphicsBackend(nullptr);
+        (void)::chdir(oldFolder.c_str());
+    }
 
     // The per-user folder of the test game.
     std::string UserFolder() const { return temp.Path() + "data/Brellmak/Test Game/"; }
 
     testing_support::TempDir temp;
     std::string oldFolder;
+    platform::FakeGraphicsDevice fake;
 };

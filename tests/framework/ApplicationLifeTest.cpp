@@ -4,12 +4,14 @@
 
 #include "ApplicationFixture.h"
 #include "base/AutoreleasePool.h"
+#include "base/FileSystem.h"
 #include "base/Log.h"
 #include "enginecore/ZEK_Graphics.h"
 #include "enginecore/ZEK_Impl.h"
-#include "framework/StringTableRegistry.h"
+#include "framework/AudioManager.h"
 #include "framework/Cursor.h"
 #include "framework/Element.h"
+#include "framework/StringTableRegistry.h"
 #include "platform/FakeGraphicsDevice.h"
 #include "platform/IniFile.h"
 #include "platform/RecordingProcessLauncher.h"
@@ -19,6 +21,8 @@
 #include "render/RenderContext.h"
 #include "render/Renderer.h"
 #include "render/Texture.h"
+#include "support/AudioFixtures.h"
+#include "support/ChildProcess.h"
 #include "support/LogCapture.h"
 #include "support/TestImages.h"
 
@@ -30,6 +34,12 @@ class ApplicationLifeTest : public ApplicationEnvironment { };
 
 TEST_F(ApplicationLifeTest, InitiateWritesTheLogInTheUserFolder)
 {
+    // Where the log goes is settled by the process's first line, and the
+    // string tables of earlier tests keep the engine core: a fresh process.
+    if (ph::IsLoggingSetUp() || ZEK_Impl::InstanceCount() != 0) {
+        ASSERT_EQ(testing_support::RunCurrentTestInFreshProcess(60), 0);
+        return;
+    }
     ph::logVerbosity = 2;
     temp.Write("cwd/app.ini", "[SYSTEM]\nWindowed=1\n");
     {
@@ -65,7 +75,6 @@ TEST_F(ApplicationLifeTest, FirstRunCopiesTheSettingsOnce)
             "[SYSTEM]\nWindowed=0\nX=1\n" },
         { "nothing shipped", nullptr, nullptr, false, nullptr },
     };
-    platform::FakeGraphicsDevice fake;
     fake.modes = { { 640, 480, platform::PixelFormat::X8R8G8B8 } };
     ZEK_SetGraphicsBackend(&fake);
     for (const Case& c : cases) {
@@ -97,16 +106,17 @@ TEST_F(ApplicationLifeTest, FailedInitiateIsSafeToDestroy)
 {
     testing_support::LogCapture log;
     ph::logVerbosity = 2;
-    platform::FakeGraphicsDevice fake;
     fake.failCreateDevice = true;
     ZEK_SetGraphicsBackend(&fake);
+    // String tables of earlier tests may hold the core too.
+    const int32_t held = ZEK_Impl::InstanceCount();
     {
         RecordingApplication app;
         EXPECT_FALSE(app.Initiate());
         EXPECT_TRUE(log.Has("INFO: system initialization failed."));
         EXPECT_EQ(wf::Application::GetRenderContext(), nullptr);
     }
-    EXPECT_EQ(ZEK_Impl::InstanceCount(), 0);
+    EXPECT_EQ(ZEK_Impl::InstanceCount(), held);
     ZEK_SetGraphicsBackend(nullptr);
     // A second life in the same process starts clean.
     {
@@ -130,7 +140,6 @@ TEST_F(ApplicationLifeTest, DeviceSizeBecomesScale)
 
 TEST_F(ApplicationLifeTest, FullScreenDeviceOfAnotherSizeScalesTheLayout)
 {
-    platform::FakeGraphicsDevice fake;
     fake.modes = { { 1024, 768, platform::PixelFormat::X8R8G8B8 } };
     ZEK_SetGraphicsBackend(&fake);
     temp.Write("cwd/app.ini", "[SYSTEM]\nWindowed=0\n");
@@ -172,8 +181,6 @@ TEST_F(ApplicationLifeTest, ForcedFullScreenRefusesWindowed)
 {
     testing_support::LogCapture log;
     ph::logVerbosity = 2;
-    // The string tables keep the core, and so this device, until exit.
-    static platform::FakeGraphicsDevice fake;
     fake.modes = { { 1024, 768, platform::PixelFormat::X8R8G8B8 } };
     ZEK_SetGraphicsBackend(&fake);
     temp.Write("cwd/app.ini", "[SYSTEM]\nWindowed=1\n");
@@ -210,7 +217,6 @@ TEST_F(ApplicationLifeTest, ForcedFullScreenRefusesWindowed)
 
 TEST_F(ApplicationLifeTest, AltEnterTogglesAndStoresTheMode)
 {
-    platform::FakeGraphicsDevice fake;
     fake.modes = { { 640, 480, platform::PixelFormat::X8R8G8B8 } };
     ZEK_SetGraphicsBackend(&fake);
     temp.Write("cwd/app.ini", "[SYSTEM]\nWindowed=1\n");
@@ -298,7 +304,6 @@ TEST_F(ApplicationLifeTest, RunningAProgramLeavesFullScreenForItsTime)
 {
     ModeRecordingLauncher launcher;
     platform::SetProcessLauncher(&launcher);
-    platform::FakeGraphicsDevice fake;
     fake.modes = { { 640, 480, platform::PixelFormat::X8R8G8B8 } };
     ZEK_SetGraphicsBackend(&fake);
     temp.Write("cwd/app.ini", "[SYSTEM]\nWindowed=0\n");
@@ -360,7 +365,6 @@ protected:
         ApplicationEnvironment::TearDown();
     }
 
-    platform::FakeGraphicsDevice fake;
     RecordingApplication* app = nullptr;
     ph::Pointer<pr::Texture> texture;
 };
@@ -413,13 +417,30 @@ TEST_F(ApplicationRenderTest, LostDeviceFramesKeepTheEngineCount)
 
 TEST_F(ApplicationRenderTest, FocusChangesPauseAndForceCheck)
 {
+    ASSERT_TRUE(testing_support::WriteWav(
+        temp.Path() + "theme.wav", 48000, 2, testing_support::ConstantSamples(48000, 2, 0.5f)));
+    ph::FileSystem::Instance()->base = temp.Path();
+    wf::AudioManager* audio = wf::AudioManager::GetInstance();
+    ASSERT_TRUE(audio->LoadMusic("theme", "theme.wav"));
+    audio->PlayMusic("theme", false);
+    ASSERT_TRUE(audio->IsMusicPlaying("theme"));
+
     ZEK_Impl* core = ZEK_Impl::Instance();
     core->active = true;
     app->GetWindowHandle()->Send(platform::WM_ACTIVATE, platform::WA_INACTIVE);
     EXPECT_FALSE(app->IsFocused());
+    EXPECT_FALSE(audio->IsMusicPlaying("theme"));
+    ASSERT_FALSE(app->IsFullScreen());
+
+    // A requested size the desktop no longer holds forces full screen at the
+    // next focus gain, whatever size the desktop reports then.
+    app->SetRequestedSize(8000, 8000);
     app->GetWindowHandle()->Send(platform::WM_ACTIVATE, platform::WA_ACTIVE);
     EXPECT_TRUE(app->IsFocused());
-    EXPECT_FALSE(app->IsFullScreenForced());
+    EXPECT_TRUE(audio->IsMusicPlaying("theme"));
+    EXPECT_TRUE(app->IsFullScreenForced());
+    EXPECT_TRUE(app->IsFullScreen());
+    EXPECT_EQ(platform::ReadProfileString("SYSTEM", "Windowed", "", UserFolder() + "app.ini"), "0");
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "base/Log.h"
 #include "platform/AudioDevice.h"
 #include "support/AudioFixtures.h"
+#include "support/ChildProcess.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
@@ -26,7 +27,18 @@ protected:
     {
         testing_support::UseDummyAudioDriver();
         platform::AudioDevice::HoldOutput(true);
+        // Files are named by full paths: no data root an application left.
+        ph::FileSystem::Instance()->base.clear();
         manager = AudioManager::GetInstance();
+        // The manager lives for the process: earlier tests leave volumes and
+        // a current music, which keeps its device and would be heard.
+        manager->SetSoundVolume(1);
+        manager->SetMusicVolume(1);
+        manager->SetVoiceVolume(1);
+        if (wf::AudioTrack* music = manager->GetCurrentMusic()) {
+            music->SetFade(false);
+            music->Stop();
+        }
         ASSERT_TRUE(manager->Init());
         device = ph::AdoptPointer(platform::AudioDevice::Open());
         ASSERT_EQ(device->GetSampleRate(), rate);
@@ -537,6 +549,11 @@ TEST_F(AudioManagerTest, TracksHeldElsewhereKeepTheDeviceAfterShutdown)
 
 TEST(AudioManagerNoDeviceTest, WithoutADeviceEverythingFailsSoftly)
 {
+    // An earlier test's current music keeps its device open for the process.
+    if (!testing_support::IsFreshProcess()) {
+        ASSERT_EQ(testing_support::RunCurrentTestInFreshProcess(60), 0);
+        return;
+    }
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     AudioManager* manager = AudioManager::GetInstance();
     EXPECT_FALSE(manager->Init());

@@ -32,6 +32,8 @@ TEST_F(ConsoleRenderTest, BackdropOutputAndInputLine)
     font->scale = 2;
     font->SetColor(0xFF123456);
 
+    // A console of its own: earlier tests of the program leave output lines.
+    wf::Console::DestroyMainConsole();
     wf::Console* console = wf::Console::GetMainConsole();
     console->Print("AAA");
     console->Print("BB");

@@ -45,6 +45,7 @@ std::vector<std::string> Newest(const Console* console, std::size_t count)
 
 TEST(ConsoleTest, TheMainConsoleStartsPausedHiddenOnTop)
 {
+    Console::DestroyMainConsole();
     Console* console = Console::GetMainConsole();
     EXPECT_EQ(Console::GetMainConsole(), console);
     EXPECT_EQ(console->GetName(), "MainConsole");
@@ -65,10 +66,13 @@ TEST(ConsoleTest, TheMainConsoleStartsPausedHiddenOnTop)
 
 TEST(ConsoleTest, KeyTable)
 {
+    // Names registered by earlier tests would take part in completion.
+    Console::DestroyMainConsole();
     Console* console = Console::GetMainConsole();
     console->RegisterCommand("exit");
     console->RegisterCommand("collectGarbage");
     console->RegisterCommand("exit");
+    console->RegisterCommand("co");
     struct Case {
         const char* name;
         const char* before;
@@ -80,7 +84,8 @@ TEST(ConsoleTest, KeyTable)
         { "backspace on an empty line", "", 8, 8, 0, "", false },
         { "tab completes with a blank", "ex", 9, 9, 0, "exit ", true },
         { "tab on an exact name", "exit", 9, 9, 0, "exit ", true },
-        { "tab takes the first registered match", "", 9, 9, 0, "", true },
+        { "tab on an empty line", "", 9, 9, 0, "", true },
+        { "tab takes the first registered match, not the exact later one", "co", 9, 9, 0, "collectGarbage ", true },
         { "tab without a match", "x", 9, 9, 0, "x", true },
         { "tab after a blank matches nothing", "exit ", 9, 9, 0, "exit ", true },
         { "tab is case-sensitive", "Ex", 9, 9, 0, "Ex", true },
@@ -147,6 +152,7 @@ TEST(ConsoleTest, HistoryUpAndDown)
 TEST(ConsoleTest, ControlVPastesTheClipboardUnfiltered)
 {
     ASSERT_TRUE(platform::StartVideo());
+    Console::DestroyMainConsole();
     Console* console = Console::GetMainConsole();
     // UTF-8 on the clipboard arrives as Windows-1252, line breaks and all.
     ASSERT_TRUE(platform::WriteClipboardText("one\ntwo `caf\xC3\xA9`"));
@@ -219,7 +225,15 @@ TEST(ConsoleTest, DestroyedConsoleTakesItsSinkOffTheLogger)
     EXPECT_EQ(kept->GetOutputLines().size(), before);
 }
 
-class ConsoleApplicationTest : public ApplicationEnvironment { };
+// Each test starts from a new console, as a program does.
+class ConsoleApplicationTest : public ApplicationEnvironment {
+protected:
+    void SetUp() override
+    {
+        ApplicationEnvironment::SetUp();
+        Console::DestroyMainConsole();
+    }
+};
 
 TEST_F(ConsoleApplicationTest, VisibleConsoleTakesTheKeys)
 {

@@ -8,6 +8,7 @@
 #include "framework/script/ScriptHolder.h"
 #include "framework/script/TimerScript.h"
 #include "support/LogCapture.h"
+#include "support/ScriptState.h"
 
 #include <gtest/gtest.h>
 #include <luabind/luabind.hpp>
@@ -25,13 +26,9 @@ class ScriptInvocationTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        L = ScriptVM::GetInstance().GetState();
-        static bool registered = false;
-        if (!registered) {
-            registered = true;
-            wf::RegisterObject(L);
-            wf::RegisterTimer(L);
-        }
+        L = testing_support::OpenScriptState();
+        testing_support::RegisterOnce(L, "Object", wf::RegisterObject);
+        testing_support::RegisterOnce(L, "Timer", wf::RegisterTimer);
         top = lua_gettop(L);
         // record (...) describes its arguments in the global "last".
         Run("target = { name = 'target' }\n"

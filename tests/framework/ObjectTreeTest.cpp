@@ -2,6 +2,8 @@
 #include "base/Log.h"
 #include "base/Pointer.h"
 #include "framework/CompositeObject.h"
+#include "framework/Element.h"
+#include "framework/FindTopmostElement.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -17,8 +19,9 @@ namespace {
 std::vector<std::string> drawn;
 std::set<std::string> alive;
 
-// Records its drawing and lifetime; its transform "changes" on demand.
-class Node : public wf::CompositeObject {
+// Records its drawing and lifetime; its transform "changes" on demand. An
+// element, so the hit test walks it.
+class Node : public wf::Element {
 public:
     explicit Node(const std::string& nodeName)
     {
@@ -42,25 +45,16 @@ Node* AddNode(wf::CompositeObject* parent, const std::string& name, int z = 0)
     return node;
 }
 
-// The hit test's walk over a sorted list: z >= 0 from the front, then the
-// parent itself, then the negative z.
-std::vector<std::string> HitOrder(const wf::CompositeObject& parent)
+// The order in which the application's hit test tries the elements, from
+// a predicate that accepts none.
+std::vector<std::string> HitOrder(wf::CompositeObject& parent)
 {
     std::vector<std::string> order;
-    int i = 0;
-    for (; i < parent.GetChildCount(); ++i) {
-        wf::Object* child = parent.GetChildAt(i);
-        if (!child)
-            continue;
-        if (child->GetZ() < 0)
-            break;
-        order.push_back(child->GetName());
-    }
-    order.push_back(parent.GetName());
-    for (; i < parent.GetChildCount(); ++i) {
-        if (wf::Object* child = parent.GetChildAt(i))
-            order.push_back(child->GetName());
-    }
+    wf::Element* hit = wf::FindTopmostElement(&parent, [&](wf::Element* e) {
+        order.push_back(e->GetName());
+        return false;
+    });
+    EXPECT_EQ(hit, nullptr);
     return order;
 }
 

@@ -3,6 +3,7 @@
 #include "framework/script/ScriptCall.h"
 #include "framework/script/ScriptHolder.h"
 #include "support/LogCapture.h"
+#include "support/ScriptState.h"
 #include "support/TempDir.h"
 #include "support/ZipBuilder.h"
 
@@ -33,7 +34,7 @@ class ScriptVMTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        L = vm.GetState();
+        L = testing_support::OpenScriptState();
         top = lua_gettop(L);
         ph::FileSystem::Instance()->base = dir.Path();
     }

@@ -1,5 +1,6 @@
 #include "framework/SoundElement.h"
 #include "base/AutoreleasePool.h"
+#include "base/FileSystem.h"
 #include "framework/AudioManager.h"
 #include "framework/CompositeObject.h"
 #include "framework/VoiceElement.h"
@@ -21,6 +22,8 @@ protected:
     {
         testing_support::UseDummyAudioDriver();
         platform::AudioDevice::HoldOutput(true);
+        // Files are named by full paths: no data root an application left.
+        ph::FileSystem::Instance()->base.clear();
         manager = AudioManager::GetInstance();
         ASSERT_TRUE(manager->Init());
         std::string path = dir.Path() + "click.wav";

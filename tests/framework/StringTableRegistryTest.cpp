@@ -5,6 +5,7 @@
 #include "base/FileSystem.h"
 #include "base/Log.h"
 #include "framework/StringTableRegistry.h"
+#include "support/ChildProcess.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
@@ -33,6 +34,12 @@ protected:
 
 TEST_F(StringTableRegistryTest, CreationLoadsTheEmptyNameAsAMissingFile)
 {
+    // The registry is made once per process: its creation is watched in a
+    // fresh one.
+    if (!testing_support::IsFreshProcess()) {
+        ASSERT_EQ(testing_support::RunCurrentTestInFreshProcess(60), 0);
+        return;
+    }
     testing_support::LogCapture log;
     StringTableRegistry& registry = StringTableRegistry::Instance();
     EXPECT_TRUE(log.Has("ERROR: file not found "));

@@ -8,6 +8,7 @@
 #include "framework/script/ScriptHolder.h"
 #include "framework/script/TimerScript.h"
 #include "support/LogCapture.h"
+#include "support/ScriptState.h"
 
 #include <gtest/gtest.h>
 #include <luabind/luabind.hpp>
@@ -127,13 +128,9 @@ class TimerScriptTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        L = ScriptVM::GetInstance().GetState();
-        static bool registered = false;
-        if (!registered) {
-            registered = true;
-            wf::RegisterObject(L);
-            wf::RegisterTimer(L);
-        }
+        L = testing_support::OpenScriptState();
+        testing_support::RegisterOnce(L, "Object", wf::RegisterObject);
+        testing_support::RegisterOnce(L, "Timer", wf::RegisterTimer);
         top = lua_gettop(L);
         pool = std::make_unique<ph::AutoreleasePool>();
         parent = ph::AdoptPointer(new wf::CompositeObject);

@@ -6,6 +6,7 @@
 #include "framework/script/ScriptHolder.h"
 #include "game/Event.h"
 #include "game/EventDispatcher.h"
+#include "support/ScriptState.h"
 
 #include <gtest/gtest.h>
 #include <luabind/luabind.hpp>
@@ -54,13 +55,11 @@ class EventScriptTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        L = ScriptVM::GetInstance().GetState();
-        static bool registered = false;
-        if (!registered) {
-            registered = true;
-            wf::RegisterObject(L);
-            RegisterEventDispatcher(L);
-            RegisterEvent(L);
+        L = testing_support::OpenScriptState();
+        if (testing_support::FirstUseInState(L, "EventScriptTest")) {
+            testing_support::RegisterOnce(L, "Object", wf::RegisterObject);
+            testing_support::RegisterOnce(L, "EventDispatcher", RegisterEventDispatcher);
+            testing_support::RegisterOnce(L, "Event", RegisterEvent);
             using namespace luabind;
             module(L)[class_<Sender, bases<ph::RefCounter, EventDispatcher>, wf::ScriptHolder<Sender>>("Sender").def(
                           constructor<>()),
@@ -109,9 +108,16 @@ TEST_F(EventScriptTest, DispatchFromLuaInOrderUntilStopped)
 TEST_F(EventScriptTest, OriginIsTheDispatcher)
 {
     ph::AutoreleasePool pool;
-    Run("s = Sender() local e = Event('X') assert(e.origin == nil)\n"
-        "s:dispatchEvent(e) assert(e.origin ~= nil and e:GetOrigin() ~= nil)\n"
-        "s:Autorelease() s = nil");
+    Run("s = Sender() other = Sender() e = Event('X') assert(e.origin == nil)\n"
+        "other:dispatchEvent(e) s:dispatchEvent(e)");
+    Sender* s = luabind::object_cast<Sender*>(luabind::globals(L)["s"]);
+    Event* e = luabind::object_cast<Event*>(luabind::globals(L)["e"]);
+    EXPECT_EQ(e->GetOrigin(), static_cast<EventDispatcher*>(s));
+    // The origin a script reads is that dispatcher: its listeners hear it.
+    Run("l = Listener(false) s:addEventListener('Back', l)\n"
+        "assert(e.origin:dispatchEvent(Event('Back')) and e:GetOrigin():dispatchEvent(Event('Back')))\n"
+        "assert(l:Seen() == 'Back;Back;')\n"
+        "for _, v in ipairs({s, other, l}) do v:Autorelease() end s, other, l, e = nil");
 }
 
 TEST_F(EventScriptTest, OriginReadsNilOnceTheDispatcherIsGone)

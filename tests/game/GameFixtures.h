@@ -14,6 +14,7 @@
 #include "game/ScreenStackScript.h"
 #include "game/ScriptUtilities.h"
 #include "game/TaskScript.h"
+#include "support/ScriptState.h"
 
 #include <luabind/luabind.hpp>
 
@@ -26,21 +27,21 @@ inline void RegisterGameClasses(lua_State* L)
     luabind::object globals = luabind::globals(L);
     if (globals["Task"])
         return;
-    wf::RegisterObject(L);
-    wf::RegisterCompositeObject(L);
-    wf::RegisterElement(L);
-    wf::RegisterAnimation(L);
-    wf::RegisterSpriteElement(L);
-    wf::RegisterParticleSystem(L);
-    RegisterScriptUtilities(L);
-    RegisterEventDispatcher(L);
-    RegisterEvent(L);
-    RegisterScreenStack(L);
-    RegisterScreen(L);
-    RegisterGameScreen(L);
-    RegisterGameObject(L);
-    RegisterPortal(L);
-    RegisterTask(L);
+    testing_support::RegisterOnce(L, "Object", wf::RegisterObject);
+    testing_support::RegisterOnce(L, "CompositeObject", wf::RegisterCompositeObject);
+    testing_support::RegisterOnce(L, "Element", wf::RegisterElement);
+    testing_support::RegisterOnce(L, "Animation", wf::RegisterAnimation);
+    testing_support::RegisterOnce(L, "SpriteElement", wf::RegisterSpriteElement);
+    testing_support::RegisterOnce(L, "ParticleSystem", wf::RegisterParticleSystem);
+    testing_support::RegisterOnce(L, "Point", RegisterScriptUtilities);
+    testing_support::RegisterOnce(L, "EventDispatcher", RegisterEventDispatcher);
+    testing_support::RegisterOnce(L, "Event", RegisterEvent);
+    testing_support::RegisterOnce(L, "ScreenStack", RegisterScreenStack);
+    testing_support::RegisterOnce(L, "Screen", RegisterScreen);
+    testing_support::RegisterOnce(L, "GameScreen", RegisterGameScreen);
+    testing_support::RegisterOnce(L, "GameObject", RegisterGameObject);
+    testing_support::RegisterOnce(L, "Portal", RegisterPortal);
+    testing_support::RegisterOnce(L, "Task", RegisterTask);
 }
 
 } // namespace game_fixtures

@@ -9,6 +9,7 @@
 #include "game/GameObject.h"
 #include "game/Task.h"
 #include "support/LogCapture.h"
+#include "support/ScriptState.h"
 
 #include <gtest/gtest.h>
 #include <luabind/luabind.hpp>
@@ -28,7 +29,7 @@ protected:
     void SetUp() override
     {
         ph::logVerbosity = 2;
-        L = wf::ScriptVM::GetInstance().GetState();
+        L = testing_support::OpenScriptState();
         game_fixtures::RegisterGameClasses(L);
         pool = std::make_unique<ph::AutoreleasePool>();
         Run("journal = {}\n"

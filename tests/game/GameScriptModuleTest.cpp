@@ -7,6 +7,7 @@
 #include "framework/script/ScriptHolder.h"
 #include "game/Credits.h"
 #include "support/LogCapture.h"
+#include "support/ScriptState.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +33,7 @@ protected:
     void SetUp() override
     {
         ph::logVerbosity = 2;
-        L = wf::ScriptVM::GetInstance().GetState();
+        L = testing_support::OpenScriptState();
         screen_fixtures::RegisterScreenClasses(L);
         if (!luabind::globals(L)["Application"])
             wf::RegisterApplication(L);

@@ -8,6 +8,7 @@
 #include "framework/ScriptVM.h"
 #include "platform/RecordingProcessLauncher.h"
 #include "support/LogCapture.h"
+#include "support/ScriptState.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -20,13 +21,15 @@ namespace {
 
 using testing_support::TempDir;
 
-// The per-user folder goes below a temporary folder, never the real home.
+// The per-user folder goes below a temporary folder, never the real home;
+// the script state is open, as at a program's start.
 class KestinAppTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ::setenv("XDG_DATA_HOME", (home.Path() + "data").c_str(), 1);
         ph::logVerbosity = 4;
+        testing_support::OpenScriptState();
     }
 
     TempDir home;

@@ -15,6 +15,7 @@
 #include "render/RenderClipper.h"
 #include "render/ResourceCache.h"
 #include "support/LogCapture.h"
+#include "support/ScriptState.h"
 
 #include <luabind/luabind.hpp>
 
@@ -31,18 +32,14 @@ protected:
         RenderTest::SetUp();
         cache = std::make_unique<ResourceCache>();
         dir.Write("pic.png", testing_support::MakePNG(64, 32, std::vector<uint32_t>(64 * 32, 0xFFFFFFFFu)));
-        L = ScriptVM::GetInstance().GetState();
-        static bool registered = false;
-        if (!registered) {
-            registered = true;
-            RegisterScriptUtilities(L);
-            wf::RegisterObject(L);
-            wf::RegisterCompositeObject(L);
-            wf::RegisterElement(L);
-            wf::RegisterSpriteElement(L);
-            wf::RegisterAnimation(L);
-            wf::RegisterRenderClipper(L);
-        }
+        L = testing_support::OpenScriptState();
+        testing_support::RegisterOnce(L, "Point", RegisterScriptUtilities);
+        testing_support::RegisterOnce(L, "Object", wf::RegisterObject);
+        testing_support::RegisterOnce(L, "CompositeObject", wf::RegisterCompositeObject);
+        testing_support::RegisterOnce(L, "Element", wf::RegisterElement);
+        testing_support::RegisterOnce(L, "SpriteElement", wf::RegisterSpriteElement);
+        testing_support::RegisterOnce(L, "Animation", wf::RegisterAnimation);
+        testing_support::RegisterOnce(L, "RenderClipper", wf::RegisterRenderClipper);
     }
     void TearDown() override
     {
@@ -118,13 +115,30 @@ TEST_F(SceneObjectScriptTest, PropertyAndMethodTable)
             " c.name = 'kid' p:Add(c) assert(p:GetChildByName('kid', false) == c)"
             " assert(p:GetChildByName('none', true) == nil) p:Remove(c) assert(c:Parent() == nil)"
             " s:Detach() assert(s:Parent() == nil)" },
-        { "links", "local t = CreateSprite() s:LinkTo(t) s:LinkTo(nil) s:linkWithoutOffset(t)" },
+        // t_linkedTo names the link target the row leaves (false: none).
+        { "links keep the values",
+            "local t = CreateSprite() t:SetXY(40, 10) s:SetXY(100, 50) s.angle = 45 s:LinkTo(t)"
+            " assert(s.x == 100 and s.y == 50 and s.angle == 45 and s.scale == 1) t_linkedTo = t" },
+        { "nil unlinks", "local t = CreateSprite() s:LinkTo(t) s:LinkTo(nil) t_linkedTo = false" },
+        { "link without offset takes the target's place out",
+            "local t = CreateSprite() t:SetXY(40, 10) t:SetHotSpot(4, 2) t.angle = 30 t:SetScaleXY(2, 4)"
+            " s:SetXY(100, 50) s.angle = 45 s:SetScaleXY(1, 2) s:linkWithoutOffset(t)"
+            " assert(s.x == 64 and s.y == 42 and s.angle == 15 and s.scaleX == 0.5 and s.scaleY == 0.5)"
+            " t_linkedTo = t" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Run("s = SpriteElement()");
+        Run("s = SpriteElement() t_linkedTo = nil");
         Run(c.script);
-        Run("s:Autorelease() s = nil");
+        luabind::object linkedTo = luabind::globals(L)["t_linkedTo"];
+        if (linkedTo) {
+            wf::Element* s = luabind::object_cast<wf::Element*>(luabind::globals(L)["s"]);
+            EXPECT_EQ(s->GetLinkTarget(), luabind::object_cast<wf::Element*>(linkedTo));
+        } else if (luabind::type(linkedTo) == LUA_TBOOLEAN) {
+            wf::Element* s = luabind::object_cast<wf::Element*>(luabind::globals(L)["s"]);
+            EXPECT_EQ(s->GetLinkTarget(), nullptr);
+        }
+        Run("s:Autorelease() s = nil t_linkedTo = nil");
     }
 }
 

@@ -3,6 +3,7 @@
 #include "base/Rect.h"
 #include "framework/ScriptVM.h"
 #include "framework/script/ScriptHolder.h"
+#include "support/ScriptState.h"
 
 #include <gtest/gtest.h>
 #include <luabind/luabind.hpp>
@@ -17,12 +18,8 @@ class ScriptUtilitiesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        L = ScriptVM::GetInstance().GetState();
-        static bool registered = false;
-        if (!registered) {
-            registered = true;
-            RegisterScriptUtilities(L);
-        }
+        L = testing_support::OpenScriptState();
+        testing_support::RegisterOnce(L, "Point", RegisterScriptUtilities);
     }
 
     void Run(const char* text) { ASSERT_TRUE(ScriptVM::GetInstance().DoString(text)) << text; }

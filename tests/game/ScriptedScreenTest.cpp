@@ -8,6 +8,7 @@
 #include "framework/InputEvent.h"
 #include "framework/script/ScriptHolder.h"
 #include "support/LogCapture.h"
+#include "support/ScriptState.h"
 
 #include <gtest/gtest.h>
 #include <luabind/luabind.hpp>
@@ -36,7 +37,7 @@ protected:
     void SetUp() override
     {
         ph::logVerbosity = 2;
-        L = wf::ScriptVM::GetInstance().GetState();
+        L = testing_support::OpenScriptState();
         ASSERT_NE(nullptr, L);
         screen_fixtures::RegisterScreenClasses(L);
         luabind::module(L)[luabind::def("GetTestStack", &GetTestStack)];

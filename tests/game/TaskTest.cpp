@@ -8,6 +8,7 @@
 #include "game/EventScript.h"
 #include "game/TaskScript.h"
 #include "support/LogCapture.h"
+#include "support/ScriptState.h"
 
 #include <gtest/gtest.h>
 #include <luabind/luabind.hpp>
@@ -25,14 +26,11 @@ protected:
     void SetUp() override
     {
         ph::logVerbosity = 2;
-        L = wf::ScriptVM::GetInstance().GetState();
-        luabind::object globals = luabind::globals(L);
-        if (!globals["Task"]) {
-            wf::RegisterObject(L);
-            RegisterEventDispatcher(L);
-            RegisterEvent(L);
-            RegisterTask(L);
-        }
+        L = testing_support::OpenScriptState();
+        testing_support::RegisterOnce(L, "Object", wf::RegisterObject);
+        testing_support::RegisterOnce(L, "EventDispatcher", RegisterEventDispatcher);
+        testing_support::RegisterOnce(L, "Event", RegisterEvent);
+        testing_support::RegisterOnce(L, "Task", RegisterTask);
         pool = std::make_unique<ph::AutoreleasePool>();
         Run("journal = {}\n"
             "function Note(text) journal[#journal + 1] = text end\n"

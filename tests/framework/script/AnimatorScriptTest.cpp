@@ -6,6 +6,7 @@
 #include "framework/ScriptVM.h"
 #include "framework/script/ObjectScript.h"
 #include "framework/script/ScriptHolder.h"
+#include "support/ScriptState.h"
 
 #include <gtest/gtest.h>
 #include <luabind/luabind.hpp>
@@ -31,7 +32,7 @@ class AnimatorScriptTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        L = wf::ScriptVM::GetInstance().GetState();
+        L = testing_support::OpenScriptState();
         // Other suites in this program may have registered Object already.
         if (!luabind::globals(L)["Animator"]) {
             if (!luabind::globals(L)["Object"])

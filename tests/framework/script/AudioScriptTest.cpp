@@ -7,6 +7,7 @@
 #include "platform/AudioDevice.h"
 #include "support/AudioFixtures.h"
 #include "support/LogCapture.h"
+#include "support/ScriptState.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -25,11 +26,11 @@ protected:
         platform::AudioDevice::HoldOutput(true);
         manager = AudioManager::GetInstance();
         ASSERT_TRUE(manager->Init());
-        L = wf::ScriptVM::GetInstance().GetState();
-        wf::RegisterObject(L);
-        wf::RegisterAudioManager(L);
-        wf::RegisterSoundElement(L);
-        wf::RegisterVoiceElement(L);
+        L = testing_support::OpenScriptState();
+        testing_support::RegisterOnce(L, "Object", wf::RegisterObject);
+        testing_support::RegisterOnce(L, "AudioManager", wf::RegisterAudioManager);
+        testing_support::RegisterOnce(L, "SoundElement", wf::RegisterSoundElement);
+        testing_support::RegisterOnce(L, "VoiceElement", wf::RegisterVoiceElement);
         click = dir.Path() + "click.wav";
         ASSERT_TRUE(testing_support::WriteWav(click, 48000, 1, testing_support::ConstantSamples(4800, 1, 0.5f)));
         Run("clickFile = '" + click + "'\nmissingFile = '" + dir.Path() + "missing.wav'");

@@ -9,6 +9,7 @@
 #include "framework/script/ScriptCall.h"
 #include "framework/script/ScriptHolder.h"
 #include "support/LogCapture.h"
+#include "support/ScriptState.h"
 
 #include <gtest/gtest.h>
 #include <luabind/luabind.hpp>
@@ -119,11 +120,9 @@ class BindingTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        L = ScriptVM::GetInstance().GetState();
-        static bool registered = false;
-        if (!registered) {
-            registered = true;
-            wf::RegisterObject(L);
+        L = testing_support::OpenScriptState();
+        if (testing_support::FirstUseInState(L, "BindingTest")) {
+            testing_support::RegisterOnce(L, "Object", wf::RegisterObject);
             using namespace luabind;
             module(L)[class_<Hook, bases<ph::RefCounter>, HookWrapper, wf::ScriptHolder<Hook>>("Hook")
                           .def(constructor<>())
@@ -497,10 +496,11 @@ TEST_F(BindingTest, ChunksLoadAsTextOnly)
     Run("assert(load('return 3')() == 3) assert(load('return x', 'c', 't', {x = 4})() == 4)");
 }
 
-// Closes the process's state: keep it the last use of the VM in its process.
+// Closes the process's state; later fixtures open a fresh one.
 TEST(BindingCloseTest, NothingHoldingALuaReferenceOutlivesTheState)
 {
     ScriptVM& vm = ScriptVM::GetInstance();
+    vm.Reopen();
     ASSERT_TRUE(vm.DoString("called = 0 function bump() called = called + 1 end"));
     lua_State* L = vm.GetState();
     ph::Pointer<wf::Invocation> stored(new wf::ScriptInvocation(luabind::globals(L)["bump"]), ph::adopt);

@@ -20,6 +20,7 @@
 #include "platform/Messages.h"
 #include "platform/Window.h"
 #include "support/LogCapture.h"
+#include "support/ScriptState.h"
 
 #include <luabind/luabind.hpp>
 
@@ -41,7 +42,10 @@ protected:
     void SetUp() override
     {
         ph::logVerbosity = 4;
-        L = wf::ScriptVM::GetInstance().GetState();
+        // A new state and a new console: registration publishes one into the other.
+        wf::ScriptVM::GetInstance().Close();
+        Console::DestroyMainConsole();
+        L = testing_support::OpenScriptState();
         RegisterConsoleBases(L);
         wf::RegisterApplication(L);
         EXPECT_TRUE(wf::RegisterConsole(L));

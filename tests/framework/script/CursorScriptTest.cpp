@@ -7,6 +7,7 @@
 #include "framework/script/ObjectScript.h"
 #include "framework/script/RendererScript.h"
 #include "framework/script/ScriptHolder.h"
+#include "support/ScriptState.h"
 
 #include <gtest/gtest.h>
 
@@ -20,10 +21,10 @@ class CursorScriptTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        L = ScriptVM::GetInstance().GetState();
-        wf::RegisterObject(L);
-        wf::RegisterAnimation(L);
-        wf::RegisterCursor(L);
+        L = testing_support::OpenScriptState();
+        testing_support::RegisterOnce(L, "Object", wf::RegisterObject);
+        testing_support::RegisterOnce(L, "Animation", wf::RegisterAnimation);
+        testing_support::RegisterOnce(L, "Cursor", wf::RegisterCursor);
     }
 
     void Run(const char* text) { ASSERT_TRUE(ScriptVM::GetInstance().DoString(text)) << text; }

@@ -11,7 +11,9 @@
 #include "framework/ScriptVM.h"
 #include "framework/script/LogScript.h"
 #include "framework/script/StringTableScript.h"
+#include "support/ChildProcess.h"
 #include "support/LogCapture.h"
+#include "support/ScriptState.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -23,7 +25,7 @@ bool RunLua(const std::string& code)
 
 TEST(LogScriptTest, VLogGateTable)
 {
-    lua_State* L = wf::ScriptVM::GetInstance().GetState();
+    lua_State* L = testing_support::OpenScriptState();
     wf::RegisterLogFunctions(L);
     struct Case {
         const char* name;
@@ -64,11 +66,17 @@ TEST(LogScriptTest, VLogGateTable)
 
 TEST(LogScriptTest, DebugLogGoesToTheConsoleOnly)
 {
+    // The console is made by the first DebugLog and the file by the first
+    // line: both once per process, so watched in a fresh one.
+    if (wf::Console::ExistingMainConsole() || ph::IsLoggingSetUp()) {
+        ASSERT_EQ(testing_support::RunCurrentTestInFreshProcess(60), 0);
+        return;
+    }
     testing_support::TempDir temp;
     ph::SetLogFileName(temp.Path() + "Log.log");
     ph::logVerbosity = 4;
     PH_LOG(2, "log opened");
-    lua_State* L = wf::ScriptVM::GetInstance().GetState();
+    lua_State* L = testing_support::OpenScriptState();
     wf::RegisterDebugLog(L);
     ASSERT_EQ(wf::Console::ExistingMainConsole(), nullptr);
     testing_support::LogCapture log;
@@ -81,7 +89,9 @@ TEST(LogScriptTest, DebugLogGoesToTheConsoleOnly)
     EXPECT_EQ(lines[1], "two");
     EXPECT_EQ(lines[2], "one");
     EXPECT_TRUE(log.Lines().empty());
-    EXPECT_EQ(testing_support::TempDir::Read(temp.Path() + "Log.log").find("two"), std::string::npos);
+    const std::string file = testing_support::TempDir::Read(temp.Path() + "Log.log");
+    EXPECT_NE(file.find("log opened"), std::string::npos);
+    EXPECT_EQ(file.find("two"), std::string::npos);
 
     // With the gate shut, DebugLog still prints.
     ph::logVerbosity = -1;
@@ -95,7 +105,7 @@ TEST(StringTableScriptTest, LookupsFromLua)
     ph::FileSystem::Instance()->base = temp.Path();
     temp.Write("lang.txt", "[ZEKSTRINGTABLE]\nTITLE = \"Title\"\nWARNING = \"Loaded\"\n");
     temp.Write("menu.txt", "[ZEKSTRINGTABLE]\nPLAY = \"Play\"\n");
-    wf::RegisterStringTables(wf::ScriptVM::GetInstance().GetState());
+    wf::RegisterStringTables(testing_support::OpenScriptState());
     EXPECT_TRUE(RunLua("assert(GetLocalizedString('WARNING') == 'Warning!')\n"
                        "assert(GetLocalizedString('TITLE') == '$TITLE')\n"
                        "assert(GetLocalizedString('TITLE', 'menu') == '$|menu|')\n"

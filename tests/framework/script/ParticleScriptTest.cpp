@@ -14,6 +14,7 @@
 #include "render/Animation.h"
 #include "support/LogCapture.h"
 #include "support/ParticleFiles.h"
+#include "support/ScriptState.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -41,16 +42,14 @@ protected:
     void SetUp() override
     {
         core = ZEK_Impl::AcquireInstance();
-        L = ScriptVM::GetInstance().GetState();
-        static bool registered = false;
-        if (!registered) {
-            registered = true;
+        L = testing_support::OpenScriptState();
+        if (testing_support::FirstUseInState(L, "ParticleScriptTest")) {
             RegisterRectStandIn(L);
-            wf::RegisterObject(L);
-            wf::RegisterCompositeObject(L);
-            wf::RegisterElement(L);
-            wf::RegisterAnimation(L);
-            wf::RegisterParticleSystem(L);
+            testing_support::RegisterOnce(L, "Object", wf::RegisterObject);
+            testing_support::RegisterOnce(L, "CompositeObject", wf::RegisterCompositeObject);
+            testing_support::RegisterOnce(L, "Element", wf::RegisterElement);
+            testing_support::RegisterOnce(L, "Animation", wf::RegisterAnimation);
+            testing_support::RegisterOnce(L, "ParticleSystem", wf::RegisterParticleSystem);
         }
         const std::string path = dir.Write(
             "sparks.psi", testing_support::ParticleDescriptionBytes(testing_support::SteadyParticles(10, -1, 1)));

@@ -8,6 +8,7 @@
 #include "framework/script/ScriptCall.h"
 #include "framework/script/ScriptHolder.h"
 #include "support/LogCapture.h"
+#include "support/ScriptState.h"
 
 #include <gtest/gtest.h>
 #include <luabind/luabind.hpp>
@@ -87,11 +88,9 @@ class ScriptLifetimeTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        L = ScriptVM::GetInstance().GetState();
-        static bool registered = false;
-        if (!registered) {
-            registered = true;
-            wf::RegisterObject(L);
+        L = testing_support::OpenScriptState();
+        if (testing_support::FirstUseInState(L, "ScriptLifetimeTest")) {
+            testing_support::RegisterOnce(L, "Object", wf::RegisterObject);
             using namespace luabind;
             module(L)[class_<Page, bases<ph::RefCounter>, PageWrapper, wf::ScriptHolder<Page>>("Page")
                           .def(constructor<const ph::string&>())
