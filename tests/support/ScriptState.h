@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/ScriptVM.h"
+#include "framework/script/ScriptHolder.h"
 
 #include <luabind/luabind.hpp>
 

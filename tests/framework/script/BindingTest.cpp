@@ -509,12 +509,13 @@ TEST(BindingCloseTest, NothingHoldingALuaReferenceOutlivesTheState)
 
     // Script-made objects the engine still holds at the close: adopted with
     // their Lua part pinned, and retained while the script value owns one.
-    wf::RegisterObject(L);
-    luabind::module(L)[luabind::class_<Hook, luabind::bases<ph::RefCounter>, HookWrapper, wf::ScriptHolder<Hook>>(
-        "Hook")
-                           .def(luabind::constructor<>())
-                           .def("Check", &Hook::Check, &HookWrapper::DefaultCheck),
-        luabind::def("Keep", &Keep)];
+    testing_support::RegisterOnce(L, "Object", wf::RegisterObject);
+    if (!luabind::globals(L)["Hook"])
+        luabind::module(
+            L)[luabind::class_<Hook, luabind::bases<ph::RefCounter>, HookWrapper, wf::ScriptHolder<Hook>>("Hook")
+                   .def(luabind::constructor<>())
+                   .def("Check", &Hook::Check, &HookWrapper::DefaultCheck),
+            luabind::def("Keep", &Keep)];
     ASSERT_TRUE(vm.DoString("class 'Tagged' (Hook)\n"
                             "function Tagged:__init() Hook.__init(self) end\n"
                             "function Tagged:Check(v) return false end\n"
