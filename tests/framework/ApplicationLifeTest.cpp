@@ -179,6 +179,11 @@ TEST_F(ApplicationLifeTest, UnusableScreenSizesFallBack)
 
 TEST_F(ApplicationLifeTest, ForcedFullScreenRefusesWindowed)
 {
+    // The forcing box shows once per process: watched in a fresh one.
+    if (!testing_support::IsFreshProcess()) {
+        ASSERT_EQ(testing_support::RunCurrentTestInFreshProcess(60), 0);
+        return;
+    }
     testing_support::LogCapture log;
     ph::logVerbosity = 2;
     fake.modes = { { 1024, 768, platform::PixelFormat::X8R8G8B8 } };
@@ -418,18 +423,21 @@ TEST_F(ApplicationRenderTest, LostDeviceFramesKeepTheEngineCount)
 TEST_F(ApplicationRenderTest, FocusChangesPauseAndForceCheck)
 {
     ASSERT_TRUE(testing_support::WriteWav(
-        temp.Path() + "theme.wav", 48000, 2, testing_support::ConstantSamples(48000, 2, 0.5f)));
+        temp.Path() + "rain.wav", 48000, 2, testing_support::ConstantSamples(48000, 2, 0.5f)));
     ph::FileSystem::Instance()->base = temp.Path();
+    // A sound, not music: a current music would keep this live device open
+    // for the tests after this one.
     wf::AudioManager* audio = wf::AudioManager::GetInstance();
-    ASSERT_TRUE(audio->LoadMusic("theme", "theme.wav"));
-    audio->PlayMusic("theme", false);
-    ASSERT_TRUE(audio->IsMusicPlaying("theme"));
+    ASSERT_TRUE(audio->LoadSound("rain", "rain.wav"));
+    audio->PlaySound("rain", true);
+    wf::AudioTrack* rain = audio->GetSound("rain");
+    ASSERT_TRUE(rain->IsPlaying());
 
     ZEK_Impl* core = ZEK_Impl::Instance();
     core->active = true;
     app->GetWindowHandle()->Send(platform::WM_ACTIVATE, platform::WA_INACTIVE);
     EXPECT_FALSE(app->IsFocused());
-    EXPECT_FALSE(audio->IsMusicPlaying("theme"));
+    EXPECT_FALSE(rain->IsPlaying());
     ASSERT_FALSE(app->IsFullScreen());
 
     // A requested size the desktop no longer holds forces full screen at the
@@ -437,7 +445,7 @@ TEST_F(ApplicationRenderTest, FocusChangesPauseAndForceCheck)
     app->SetRequestedSize(8000, 8000);
     app->GetWindowHandle()->Send(platform::WM_ACTIVATE, platform::WA_ACTIVE);
     EXPECT_TRUE(app->IsFocused());
-    EXPECT_TRUE(audio->IsMusicPlaying("theme"));
+    EXPECT_TRUE(rain->IsPlaying());
     EXPECT_TRUE(app->IsFullScreenForced());
     EXPECT_TRUE(app->IsFullScreen());
     EXPECT_EQ(platform::ReadProfileString("SYSTEM", "Windowed", "", UserFolder() + "app.ini"), "0");
