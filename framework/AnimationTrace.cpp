@@ -61,7 +61,14 @@ bool AnimationTrace::ValueAt(float t, float& value)
         value = keys[0].value;
         return true;
     }
-    // Here min < t < max, so there are at least two keys. Keys added after
+    // One key holds its value at every time, also when Shift moved the key
+    // range so that t falls inside it.
+    if (count == 1) {
+        cursor = 0;
+        value = keys[0].value;
+        return true;
+    }
+    // Here min < t < max with at least two keys. Keys added after
     // the last sort may be out of order: the walk is bounded by the array
     // either way, and the segment is cursor, cursor + 1.
     if (cursor > count - 2)

@@ -29,6 +29,8 @@ public:
     // grows to the key time. Keys are sorted by the next Play.
     void SetKey(int id, float time, float value);
     void Reserve(int id, unsigned count);
+    // The most keys a script may reserve or make in one call.
+    static constexpr unsigned MaxScriptKeys = 1000000;
     // Empties every track; duration, mode, window and bindings stay.
     void EraseAllKeys();
     // Moves every key and the end of the time line by dt.

@@ -44,6 +44,8 @@ void InstallCloseSignals()
 {
     std::signal(SIGINT, OnCloseSignal);
     std::signal(SIGTERM, OnCloseSignal);
+    // A closed terminal ends the game like a close request, not at once.
+    std::signal(SIGHUP, OnCloseSignal);
 }
 
 MessageQueue& MessageQueue::Current()

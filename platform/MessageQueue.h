@@ -47,7 +47,7 @@ private:
 // destroyed; SC_MINIMIZE minimises; everything else gives 0.
 intptr_t DefaultWindowProcedure(Window* window, uint32_t message, uintptr_t wParam, intptr_t lParam);
 
-// Turns SIGINT and SIGTERM into a close request of the main window.
+// Turns SIGINT, SIGTERM and SIGHUP into a close request of the main window.
 void InstallCloseSignals();
 
 } // namespace platform

@@ -2,7 +2,24 @@
 
 #include "render/Texture.h"
 
+#include <cstdint>
+
 namespace pr {
+
+namespace {
+
+// A frame width in whole pixels; NaN and sizes beyond int give 0 (the
+// first cell) or the largest int, never an undefined conversion.
+int WholePixels(float width)
+{
+    if (!(width >= 1))
+        return 0;
+    if (width >= 2147483520.0f)
+        return INT32_MAX;
+    return static_cast<int>(width);
+}
+
+} // namespace
 
 Animation::Animation(int frames, Texture* texture, float framesPerSecond, float x, float y, float w, float h)
     : Sprite(texture, x, y, w, h)
@@ -49,7 +66,7 @@ void Animation::SetFrame(int n)
         return;
     frame = timeline.Wrap(n);
     int column = 0, row = 0;
-    AnimationTimeline::Cell(frame, texture->GetImageWidth(), static_cast<int>(GetWidth()), column, row);
+    AnimationTimeline::Cell(frame, texture->GetImageWidth(), WholePixels(GetWidth()), column, row);
     const float w = GetWidth(), h = GetHeight();
     const float left = (column * w + RectX()) / TextureWidth();
     const float top = (row * h + RectY()) / TextureHeight();

@@ -1,6 +1,7 @@
 #include "render/FontLayout.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace pr {
 
@@ -21,7 +22,7 @@ float LineStart(const FontMetrics& m, float x, int alignment, const ph::string& 
     const float width = FontLayout::SpanWidth(m, text.data() + pos, text.data() + end);
     if (h == 1)
         return x - width;
-    return x - static_cast<float>(static_cast<int>(width * 0.5f));
+    return x - std::trunc(width * 0.5f);
 }
 
 } // namespace
@@ -73,7 +74,7 @@ std::vector<GlyphPlacement> FontLayout::Place(
     for (size_t i = 0; i < text.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
         if (c == '\n') {
-            y += static_cast<float>(static_cast<int>(m.scale * m.height * m.spacing));
+            y += std::trunc(m.scale * m.height * m.spacing);
             cx = LineStart(m, x, alignment, text, i + 1);
             continue;
         }
@@ -128,12 +129,12 @@ void FontLayout::AlignInBox(const FontMetrics& m, int lineBreaks, float w, float
     if (horizontal == 1)
         x += w;
     else if (horizontal == 2)
-        x += static_cast<float>(static_cast<int>(w * 0.5f));
+        x += std::trunc(w * 0.5f);
     const int vertical = alignment & 12;
     if (vertical == 4)
         y += h - textHeight;
     else if (vertical == 8)
-        y += static_cast<float>(static_cast<int>((h - textHeight) * 0.5f));
+        y += std::trunc((h - textHeight) * 0.5f);
 }
 
 } // namespace pr

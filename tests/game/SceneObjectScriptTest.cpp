@@ -3,9 +3,11 @@
 #include "render/RenderFixture.h"
 
 #include "base/AutoreleasePool.h"
+#include "base/Log.h"
 #include "base/WeakPointer.h"
 #include "framework/ScriptVM.h"
 #include "framework/SpriteElement.h"
+#include "framework/script/AnimatorScript.h"
 #include "framework/script/ObjectScript.h"
 #include "framework/script/RendererScript.h"
 #include "framework/script/SceneObjectScript.h"
@@ -271,6 +273,24 @@ TEST_F(SceneObjectScriptTest, NegativeSpeedNeverHangs)
     const int frame = sprite->GetAnimation()->GetFrame();
     EXPECT_GE(frame, 0);
     EXPECT_LT(frame, 4);
+}
+
+TEST_F(SceneObjectScriptTest, SplineKeyCountsAreBoundedAndFramesOfAnyWidthAreSafe)
+{
+    testing_support::RegisterOnce(L, "Animator", wf::RegisterAnimator);
+    ph::logVerbosity = 2;
+    ph::AutoreleasePool pool;
+    {
+        testing_support::LogCapture log;
+        Run("t_a = Animator() t_p = Point(0, 0) local p = t_p\n"
+            "MakePositionKeysBySpline(t_a, p, p, p, p, -1, 1, 0)\n"
+            "MakePositionKeysBySpline(t_a, p, p, p, p, 2^32, 1, 0)");
+        EXPECT_TRUE(log.Contains("WARN: MakePositionKeysBySpline refused: a key count of -1 is outside 0 to 1000000"));
+        Run("MakePositionKeysBySpline(t_a, t_p, t_p, t_p, t_p, 4, 1, 0)");
+    }
+    // Sizes that are no number of pixels: the frame falls back to the first cell.
+    Run("t_n = CreateAnimation('pic.png', 0, 0, 16, 16, 4, 10)\n"
+        "t_n:SetTextureRect(0, 0, 0/0, 10) t_n:SetTextureRect(0, 0, 1e30, 10) t_n:SetTextureRect(0, 0, -1e30, 10)");
 }
 
 TEST_F(SceneObjectScriptTest, SpeedZeroFreezesAPlayingAnimation)

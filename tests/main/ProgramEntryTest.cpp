@@ -119,6 +119,27 @@ TEST(ProgramEntryTest, SyntaxErrorIsLoggedAndClosingTheWindowEndsTheRun)
     EXPECT_EQ(std::string::npos, log.find("Starting kestin app."));
 }
 
+TEST(ProgramEntryTest, HangupAndTerminationEndTheRunLikeClosingTheWindow)
+{
+    for (int signal : { SIGHUP, SIGTERM, SIGINT }) {
+        SCOPED_TRACE(signal);
+        GameFolder game;
+        game.Write("data/scripts/main.lua", R"(
+function StartApplication(app) end
+function ApplicationWillExit(app)
+    local f = io.open("exit.txt", "w")
+    f:write("bye")
+    f:close()
+end
+)");
+        pid_t pid = game.Start(game.Path() + "kestin", {});
+        ASSERT_TRUE(WaitForLog(game, "Kestin app started."));
+        ::kill(pid, signal);
+        EXPECT_EQ(0, ExitCode(GameFolder::Wait(pid)));
+        EXPECT_EQ("bye", TempDir::Read(game.Path() + "exit.txt"));
+    }
+}
+
 TEST(ProgramEntryTest, ApplicationScriptApiFromGetApplication)
 {
     GameFolder game;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 using pr::FontLayout;
@@ -166,6 +168,28 @@ TEST(FontLayoutTest, BoxAlignmentTable)
         EXPECT_FLOAT_EQ(x, c.x) << c.name;
         EXPECT_FLOAT_EQ(y, c.y) << c.name;
     }
+}
+
+} // namespace
+
+namespace {
+
+// A glyph 2,000,000,000 pixels wide: sums far beyond int stay floats, and
+// centring and boxing never convert them to an integer.
+TEST(FontLayoutTest, HugeGlyphsMeasureAndPlaceWithoutOverflow)
+{
+    FontMetrics m = TestMetrics();
+    m.glyphs['A'] = { true, 2000000000, 0, 0 };
+    EXPECT_FLOAT_EQ(8e9f, FontLayout::MeasureWidth(m, "AAAA", true));
+    for (int alignment : { 0, 1, 2 }) {
+        const auto placed = FontLayout::Place(m, 0, 0, alignment, "AAAA\nAA");
+        ASSERT_EQ(6u, placed.size());
+        for (const auto& p : placed)
+            EXPECT_TRUE(std::isfinite(p.x));
+    }
+    float x = 0, y = 0;
+    FontLayout::AlignInBox(m, 0, 3e10f, 1e30f, 2 | 8, x, y);
+    EXPECT_FLOAT_EQ(1.5e10f, x);
 }
 
 } // namespace

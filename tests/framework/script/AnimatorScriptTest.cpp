@@ -1,11 +1,13 @@
 #include "framework/script/AnimatorScript.h"
 #include "base/AutoreleasePool.h"
+#include "base/Log.h"
 #include "base/Pointer.h"
 #include "framework/Animator.h"
 #include "framework/Element.h"
 #include "framework/ScriptVM.h"
 #include "framework/script/ObjectScript.h"
 #include "framework/script/ScriptHolder.h"
+#include "support/LogCapture.h"
 #include "support/ScriptState.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +17,8 @@
 #include <string>
 
 namespace {
+
+using testing_support::LogCapture;
 
 // The element the scripts' animators go on.
 ph::Pointer<wf::Element>& Stage()
@@ -108,6 +112,21 @@ TEST_F(AnimatorScriptTest, MethodTable)
         EXPECT_FLOAT_EQ(c.duration, a->GetAnimationTime());
         Run("a = nil");
     }
+}
+
+TEST_F(AnimatorScriptTest, KeyCountsFromScriptsAreBounded)
+{
+    ph::logVerbosity = 2;
+    const char* refused[] = { "2^31", "-1", "0/0", "math.huge", "1000001" };
+    for (const char* count : refused) {
+        SCOPED_TRACE(count);
+        LogCapture log;
+        Run(std::string("a = Animator() a:reserve(1, ") + count + ")");
+        EXPECT_TRUE(log.Contains("WARN: reserve refused: a key count of "));
+    }
+    LogCapture log;
+    Run("a = Animator() a:reserve(1, 1000) a:reserve(2, 0)");
+    EXPECT_FALSE(log.Contains("refused"));
 }
 
 TEST_F(AnimatorScriptTest, CreateAnimatorLivesOnOnceAttached)
