@@ -120,4 +120,28 @@ void NormalizeSlashes(string& path)
     std::replace(path.begin(), path.end(), '\\', '/');
 }
 
+bool StaysInside(const string& relativeName)
+{
+    if (relativeName.empty() || relativeName[0] == '/' || relativeName[0] == '\\')
+        return false;
+    if (relativeName.size() > 1 && relativeName[1] == ':')
+        return false;
+    int depth = 0;
+    size_t start = 0;
+    while (start <= relativeName.size()) {
+        size_t end = relativeName.find_first_of("/\\", start);
+        if (end == string::npos)
+            end = relativeName.size();
+        const size_t length = end - start;
+        if (length == 2 && relativeName.compare(start, 2, "..") == 0) {
+            if (--depth < 0)
+                return false;
+        } else if (length > 0 && !(length == 1 && relativeName[start] == '.')) {
+            ++depth;
+        }
+        start = end + 1;
+    }
+    return true;
+}
+
 } // namespace ph

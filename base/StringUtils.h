@@ -36,5 +36,8 @@ string PathBaseName(const string& path);
 string PathDirectory(const string& path);
 // Replaces every "\\" by "/" in place.
 void NormalizeSlashes(string& path);
+// A relative name ("/" or "\\" between parts) that stays inside the folder
+// it is taken from: not absolute, no drive, no ".." that climbs above it.
+bool StaysInside(const string& relativeName);
 
 } // namespace ph

@@ -3,6 +3,7 @@
 #include "base/FileSystem.h"
 #include "base/Log.h"
 #include "base/Pointer.h"
+#include "base/StringUtils.h"
 #include "framework/script/LuaCompat.h"
 #include "framework/script/ScriptCall.h"
 #include "framework/script/ScriptHolder.h"
@@ -143,6 +144,10 @@ bool ScriptVM::DoFile(const ph::string& name)
 {
     if (!state)
         return false;
+    if (!ph::StaysInside(name)) {
+        PH_LOG(1, "script file refused: " << name << " is not below the data root");
+        return false;
+    }
     ph::FileSystem* files = ph::FileSystem::Instance();
     if (files->HasPack()) {
         ph::Pointer<ph::IInputStream> stream(files->OpenForRead(name, false), ph::adopt);

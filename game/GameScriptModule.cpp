@@ -143,6 +143,10 @@ void DeleteProfileFile(const ph::string& name)
 
 bool FileExists(const ph::string& name)
 {
+    if (!ph::StaysInside(name)) {
+        PH_LOG(1, "FileExists refused: " << name << " is not below the data root");
+        return false;
+    }
     return ph::FileSystem::Instance()->Exists(name, false);
 }
 

@@ -38,6 +38,31 @@ TEST(StringUtilsTest, PathTable)
     EXPECT_EQ(p, "data/scripts/main.lua");
 }
 
+TEST(StringUtilsTest, StaysInsideTable)
+{
+    const struct {
+        const char* name;
+        bool inside;
+    } cases[] = {
+        { "data/scripts/main.lua", true },
+        { "data\\scripts\\main.lua", true },
+        { "data/../data/x.lua", true },
+        { "./x.lua", true },
+        { "a/b/../../c", true },
+        { "..", false },
+        { "../outside.lua", false },
+        { "../../../../etc/passwd", false },
+        { "data/../../x", false },
+        { "data\\..\\..\\x", false },
+        { "/etc/passwd", false },
+        { "\\x", false },
+        { "C:/x", false },
+        { "", false },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.inside, ph::StaysInside(c.name)) << c.name;
+}
+
 TEST(StringUtilsTest, HexTable)
 {
     const struct {

@@ -1,5 +1,6 @@
 #include "framework/ScriptVM.h"
 #include "base/FileSystem.h"
+#include "base/Log.h"
 #include "framework/script/ScriptCall.h"
 #include "framework/script/ScriptHolder.h"
 #include "support/LogCapture.h"
@@ -178,7 +179,10 @@ TEST_F(ScriptVMTest, DoFileFindsNamesTheWayOtherDataFilesAre)
         { "binary chunk", "data/scripts/compiled.lua", false, false, "attempt to load a binary chunk" },
         { "pack other case", "Data/Scripts/OK.lua", true, true, "" },
         { "pack back slashes", "data\\scripts\\ok.lua", true, true, "" },
+        { "above the data root", "../outside.lua", false, false, "script file refused: ../outside.lua" },
+        { "absolute", "/etc/hostname", false, false, "script file refused: /etc/hostname" },
     };
+    ph::logVerbosity = 2;
     int expected = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

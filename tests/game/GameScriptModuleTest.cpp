@@ -2,6 +2,7 @@
 #include "ScreenFixtures.h"
 #include "base/AutoreleasePool.h"
 #include "base/Crc32.h"
+#include "base/FileSystem.h"
 #include "base/Log.h"
 #include "framework/script/ApplicationScript.h"
 #include "framework/script/ScriptHolder.h"
@@ -185,6 +186,15 @@ TEST_F(GameScriptModuleTest, ProfileStreamsAreTheScriptsToReleaseOnce)
 
 TEST_F(GameScriptModuleTest, UtilitiesAndStringLists)
 {
+    {
+        LogCapture log;
+        dir.Write("data/scripts/main.lua", "");
+        ph::FileSystem::Instance()->base = dir.Path();
+        EXPECT_TRUE(Bool("FileExists('data/scripts/main.lua') and FileExists('Data\\\\Scripts\\\\Main.lua')"));
+        EXPECT_FALSE(Bool("FileExists('../../../../etc/passwd') or FileExists('/etc/passwd')"));
+        EXPECT_TRUE(log.Contains("WARN: FileExists refused: ../../../../etc/passwd is not below the data root"));
+        ph::FileSystem::Instance()->base.clear();
+    }
     EXPECT_TRUE(Bool("CaseInsensitiveCompare('Level1', 'LEVEL1')"));
     EXPECT_FALSE(Bool("CaseInsensitiveCompare('a', 'b') or CaseInsensitiveCompare('b', 'a')"));
     EXPECT_TRUE(Bool("ExplodeString('a;b', ';'):size() == 2"));
