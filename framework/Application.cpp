@@ -15,6 +15,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Messages.h"
 #include "platform/Window.h"
+#include "platform/files/FileNames.h"
 #include "render/RenderContext.h"
 #include "render/ResourceCache.h"
 
@@ -107,6 +108,8 @@ bool Application::Initiate()
     if (saveFolder.empty())
         saveFolder = appPath ? appPath : "";
     ph::SetLogFileName(saveFolder + "Log.log");
+    // Saves a killed run never finished leave their unfinished files behind.
+    platform::RemoveUnfinishedFiles(saveFolder, 2);
 
     int32_t width = desktopWidth, height = desktopHeight;
     if (desktopWidth <= 0 && platform::StartVideo() && platform::GetDesktopSize(width, height)) {

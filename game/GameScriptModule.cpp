@@ -46,6 +46,11 @@ bool ProfilePath(const ph::string& given, ph::string& path)
             start = end + 1;
         }
     }
+    // The engine's own files in the save folder are no profiles.
+    const bool engineFile = ph::EqualsNoCase(name, "app.ini") || ph::EqualsNoCase(name, "Log.log")
+        || (name.size() >= 14 && ph::EqualsNoCase(name.substr(0, 10), "memory.dmp")
+            && ph::EqualsNoCase(name.substr(name.size() - 4), ".zip"));
+    refused = refused || engineFile;
     wf::Application* app = wf::Application::GetCurrent();
     if (refused || !app) {
         PH_LOG(1, "profile name refused: " << given.substr(0, given.find('\0')));
@@ -91,10 +96,10 @@ StringList Explode(const ph::string& text, const ph::string& delimiter)
     return ph::ExplodeString(text, delimiter);
 }
 
-// Scripts get no success value.
-void WriteStringItem(ph::IOutputStream* stream, const ph::string& text)
+// Whether the item went out whole, so a script can tell a failed save.
+bool WriteStringItem(ph::IOutputStream* stream, const ph::string& text)
 {
-    WriteString(stream, text);
+    return WriteString(stream, text);
 }
 
 bool CaseInsensitiveCompare(const ph::string& a, const ph::string& b)
@@ -121,8 +126,11 @@ ph::IOutputStream* CreateProfileSerializer(const ph::string& name)
     if (!ProfilePath(name, path))
         return new ph::FileWriter();
     ph::IOutputStream* stream = ph::FileSystem::Instance()->OpenForWrite(path, true);
-    if (auto* writer = dynamic_cast<ph::FileWriter*>(stream))
+    auto* writer = dynamic_cast<ph::FileWriter*>(stream);
+    if (writer)
         writer->appendChecksum = 1;
+    if (!writer || !writer->IsOpen())
+        PH_LOG(1, "profile cannot be saved: " << path << " cannot be created; its writes write nothing");
     return stream;
 }
 
@@ -162,21 +170,20 @@ bool WriteString(ph::IOutputStream* stream, const ph::string& text)
     return length == 0 || stream->Write(text.data(), length) == length;
 }
 
-void WriteNumber(ph::IOutputStream* stream, float value)
+bool WriteNumber(ph::IOutputStream* stream, float value)
 {
     if (!stream)
-        return;
+        return false;
     uint32_t bits;
     std::memcpy(&bits, &value, 4);
     unsigned char bytes[4];
     PutLittleEndian(bits, bytes);
-    stream->Write(bytes, 4);
+    return stream->Write(bytes, 4) == 4;
 }
 
-void SerializePair(ph::IOutputStream* stream, const ph::string& text, float value)
+bool SerializePair(ph::IOutputStream* stream, const ph::string& text, float value)
 {
-    if (WriteString(stream, text))
-        WriteNumber(stream, value);
+    return WriteString(stream, text) && WriteNumber(stream, value);
 }
 
 float ReadNumber(ph::IInputStream* stream)

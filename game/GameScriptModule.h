@@ -34,9 +34,10 @@ bool FileExists(const ph::string& name);
 // 4-byte length and the text up to its first NUL; the bytes only when the
 // length went out whole. True when both did.
 bool WriteString(ph::IOutputStream* stream, const ph::string& text);
-void WriteNumber(ph::IOutputStream* stream, float value);
-// The string, then the number when the string went out whole.
-void SerializePair(ph::IOutputStream* stream, const ph::string& text, float value);
+// True when the 4 bytes went out.
+bool WriteNumber(ph::IOutputStream* stream, float value);
+// The string, then the number when the string went out whole; true when both did.
+bool SerializePair(ph::IOutputStream* stream, const ph::string& text, float value);
 // 0 when fewer than 4 bytes remain.
 float ReadNumber(ph::IInputStream* stream);
 // Empty when nothing (or a bad length) is left.

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -204,6 +205,48 @@ bool FinishFileBeside(FILE* file, const std::string& createdPath, const std::str
         return true;
     ::unlink(createdPath.c_str());
     return false;
+}
+
+namespace {
+
+// "." + name + "." + six characters of mkostemp's alphabet.
+bool IsUnfinishedFileName(const std::string& name)
+{
+    if (name.size() < 9 || name[0] != '.' || name[name.size() - 7] != '.')
+        return false;
+    for (size_t i = name.size() - 6; i < name.size(); ++i)
+        if (!std::isalnum(static_cast<unsigned char>(name[i])))
+            return false;
+    return true;
+}
+
+} // namespace
+
+void RemoveUnfinishedFiles(const std::string& folder, int depth)
+{
+    if (folder.empty() || depth < 0)
+        return;
+    const std::string resolved = ResolvePath(folder);
+    DIR* dir = ::opendir(resolved.c_str());
+    if (!dir)
+        return;
+    const std::string base = resolved.back() == '/' ? resolved : resolved + "/";
+    std::vector<std::string> subfolders;
+    while (dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name == "." || name == "..")
+            continue;
+        struct stat st;
+        if (::lstat((base + name).c_str(), &st) != 0)
+            continue;
+        if (S_ISREG(st.st_mode) && IsUnfinishedFileName(name))
+            ::unlink((base + name).c_str());
+        else if (S_ISDIR(st.st_mode))
+            subfolders.push_back(base + name);
+    }
+    ::closedir(dir);
+    for (const std::string& sub : subfolders)
+        RemoveUnfinishedFiles(sub, depth - 1);
 }
 
 bool IsRegularFile(const std::string& path)

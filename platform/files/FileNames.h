@@ -22,6 +22,9 @@ FILE* CreateFileBeside(const std::string& target, std::string* createdPath);
 // and all went well it replaces the target, else it is deleted. True when
 // the target was replaced.
 bool FinishFileBeside(FILE* file, const std::string& createdPath, const std::string& target, bool keep);
+// Deletes the files CreateFileBeside made for saves that never finished (a
+// killed process), in the folder and its subfolders down to depth levels.
+void RemoveUnfinishedFiles(const std::string& folder, int depth);
 
 // Names
 // The name on disk the path refers to: "\\" read as "/", each component that

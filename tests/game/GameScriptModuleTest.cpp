@@ -131,7 +131,7 @@ TEST_F(GameScriptModuleTest, StringItemsAndCorruptProfiles)
 TEST_F(GameScriptModuleTest, RefusedProfileNames)
 {
     const char* refused[] = { "", "/etc/passwd", "../outside.dat", "slots/../../x.dat", "slots\\\\..\\\\..\\\\x.dat",
-        "\\\\abs.dat", "a\\0b.dat", "slots/..", "C:/x.dat" };
+        "\\\\abs.dat", "a\\0b.dat", "slots/..", "C:/x.dat", "app.ini", "LOG.LOG", "memory.dmp3.zip" };
     for (const char* name : refused) {
         SCOPED_TRACE(name);
         LogCapture log;
@@ -156,6 +156,18 @@ TEST_F(GameScriptModuleTest, RefusedProfileNames)
         "local r = CreateProfileDeserializer('slot1\\\\player.sav') t_two = r:ReadNumber() r:Release()");
     EXPECT_EQ(8u, TempDir::Read(dir.Path() + "slot1/player.sav").size());
     EXPECT_TRUE(Bool("t_two == 2"));
+}
+
+TEST_F(GameScriptModuleTest, AWriterThatCannotCreateItsFileSaysSo)
+{
+    LogCapture log;
+    Run("local w = CreateProfileSerializer('missing/x.dat')\n"
+        "t_writes = { w:WriteNumber(1), w:WriteString('a'), w:SerializePair('b', 2) } w:Release()\n"
+        "w = CreateProfileSerializer('fine.dat')\n"
+        "t_fine = { w:WriteNumber(1), w:WriteString('a'), w:SerializePair('b', 2) } w:Release()");
+    EXPECT_TRUE(log.Contains("WARN: profile cannot be saved: " + dir.Path() + "missing/x.dat cannot be created"));
+    EXPECT_TRUE(Bool("not t_writes[1] and not t_writes[2] and not t_writes[3]"));
+    EXPECT_TRUE(Bool("t_fine[1] and t_fine[2] and t_fine[3]"));
 }
 
 TEST_F(GameScriptModuleTest, ProfileStreamsAreTheScriptsToReleaseOnce)

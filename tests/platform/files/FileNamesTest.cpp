@@ -128,6 +128,38 @@ TEST_F(FileNamesTest, FileBesideReplacesTheTargetOnlyWhenKept)
     EXPECT_EQ(platform::CreateFileBeside(root + "no/such/x", &created), nullptr);
 }
 
+TEST_F(FileNamesTest, UnfinishedSavesAreRemovedDownToTheDepth)
+{
+    // A save begun and never finished, as a killed process leaves it.
+    std::string created;
+    FILE* file = platform::CreateFileBeside(root + "slot1/save.dat", &created);
+    ASSERT_EQ(file, nullptr) << "no such folder yet";
+    Write("slot1/.keep", "");
+    file = platform::CreateFileBeside(root + "slot1/save.dat", &created);
+    ASSERT_NE(file, nullptr);
+    std::fclose(file);
+    const struct {
+        const char* name;
+        bool removed;
+    } files[] = {
+        { ".app.ini.Ab12Zz", true },
+        { "sub/.profile.sav.q1W2e3", true },
+        { "save.dat", false },
+        { ".hidden", false },
+        { ".save.dat.Ab12Z", false },
+        { ".save.dat.Ab12Z-", false },
+        { "a/b/c/.deep.sav.Ab12Zz", false },
+    };
+    for (const auto& f : files)
+        Write(f.name, "x");
+    fs::create_directories(root + ".dir.Ab12Zz");
+    platform::RemoveUnfinishedFiles(root, 2);
+    EXPECT_FALSE(fs::exists(created));
+    for (const auto& f : files)
+        EXPECT_EQ(!f.removed, fs::exists(root + f.name)) << f.name;
+    EXPECT_TRUE(fs::is_directory(root + ".dir.Ab12Zz"));
+}
+
 TEST_F(FileNamesTest, RemoveTakesOnlyRegularFiles)
 {
     Write("Dir/File.txt", "x");
