@@ -1,6 +1,7 @@
 #include "platform/GLGraphicsDevice.h"
 
 #include "base/Log.h"
+#include "platform/Clock.h"
 #include "platform/ImageDecoder.h"
 
 #define GL_GLEXT_PROTOTYPES
@@ -323,6 +324,7 @@ bool GLGraphicsDevice::BuildBackBuffer()
         return false;
     }
     SDL_GL_SetSwapInterval(params.vsync ? 1 : 0);
+    StartPacing();
     target = nullptr;
     return true;
 }
@@ -438,7 +440,27 @@ void GLGraphicsDevice::Present()
             (w == params.width && h == params.height) ? GL_NEAREST : GL_LINEAR);
     }
     SDL_GL_SwapWindow(AsWindow(window));
+    if (pace) {
+        const uint32_t now = GetTimeMilliseconds();
+        const uint32_t wait = pacer.AfterPresent(frameStart, now);
+        if (wait)
+            SleepMilliseconds(wait);
+        frameStart = wait ? GetTimeMilliseconds() : now;
+    }
     BindFramebuffer(target);
+}
+
+void GLGraphicsDevice::StartPacing()
+{
+    // The offscreen and dummy drivers stay unthrottled for tests and benchmarks.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool display = driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
+    pace = params.vsync && display;
+    SDL_DisplayMode mode {};
+    const int index = SDL_GetWindowDisplayIndex(AsWindow(window));
+    const int refresh = index >= 0 && SDL_GetCurrentDisplayMode(index, &mode) == 0 ? mode.refresh_rate : 0;
+    pacer = FramePacer(refresh);
+    frameStart = GetTimeMilliseconds();
 }
 
 bool GLGraphicsDevice::ReadBackBuffer(std::vector<uint8_t>& bgra, int& width, int& height)

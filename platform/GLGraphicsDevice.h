@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/FramePacer.h"
 #include "platform/GraphicsDevice.h"
 
 #include <set>
@@ -63,6 +64,9 @@ private:
     void Probe();
     bool BuildBackBuffer();
     void DropBackBuffer();
+    // Paces presents when vertical sync is asked for on a real display,
+    // in case the driver does not give it.
+    void StartPacing();
     void ApplyInitialState();
     void ApplySampler(int stage, GfxTexture* texture);
     void Upload(GfxTexture* texture);
@@ -83,6 +87,9 @@ private:
     uint32_t backColor = 0;
     uint32_t backDepth = 0;
     bool wasLost = false;
+    FramePacer pacer;
+    bool pace = false;
+    uint32_t frameStart = 0;
 
     GfxTexture* target = nullptr;
     GfxTexture* bound[2] = { nullptr, nullptr };
