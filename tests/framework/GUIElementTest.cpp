@@ -1,7 +1,7 @@
+#include "framework/GUIElement.h"
 #include "base/AutoreleasePool.h"
 #include "base/Pointer.h"
 #include "framework/Element.h"
-#include "framework/GUIElement.h"
 #include "framework/InputEvent.h"
 
 #include <gtest/gtest.h>
