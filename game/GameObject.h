@@ -17,7 +17,6 @@ class Animation;
 }
 
 namespace wf {
-class Cursor;
 class ParticleSystem;
 } // namespace wf
 
