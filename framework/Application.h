@@ -110,6 +110,9 @@ public:
     virtual void UpdateInputTarget();
     virtual void BeginRender(int frameStamp);
     virtual void EndRender(int frameStamp);
+    // Once per frame, after the children's update and before the cursor's
+    // animation: the game advances its interface effects here. Nothing here.
+    virtual void AdvanceEffects(float dt);
 
     // Responder part: key downs end here as handled.
     bool KeyDown(InputEvent* event) override;

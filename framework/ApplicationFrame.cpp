@@ -94,10 +94,15 @@ bool Application::Update(float dt)
 {
     AudioManager::GetInstance()->Update(dt);
     UpdateChildren(dt);
+    AdvanceEffects(dt);
     if (cursor)
         if (pr::Animation* animation = cursor->GetAnimation())
             animation->Advance(dt);
     return true;
+}
+
+void Application::AdvanceEffects(float)
+{
 }
 
 void Application::HandleEvent(RunLoop*, InputEvent* event)

@@ -314,6 +314,17 @@ bool Element::UpdateTransform(int stamp)
     return true;
 }
 
+void Element::SetWorldTransform(const ph::AffineTransform& transform)
+{
+    worldTransform = transform;
+    // A pass number no dependant has seen; the next update starts a new pass
+    // and keeps this transform unless the local one or the reference changed.
+    NoteTransformInputChanged();
+    const int64_t pass = ++Clock().pass;
+    worldVersion = pass;
+    transformStamp = pass;
+}
+
 bool Element::HitTest(float, float)
 {
     return false;

@@ -90,6 +90,12 @@ public:
     virtual bool HitTest(float x, float y);
 
 protected:
+    // Replaces the world transform from outside the transform update (a
+    // linker, a layout). It counts as changed in a pass of its own, so
+    // elements built on this one rebuild; it stays until the local transform
+    // or the element it builds on changes.
+    void SetWorldTransform(const ph::AffineTransform& transform);
+
     // Change hooks, called after the new value is stored
     virtual void OnPositionChanged(const ph::Vec2& oldPosition);
     virtual void OnOpacityChanged(float oldOpacity);

@@ -3,9 +3,6 @@
 #include "base/AutoreleasePool.h"
 #include "base/Log.h"
 #include "framework/Application.h"
-#include "framework/AudioManager.h"
-#include "framework/AudioTrack.h"
-#include "framework/Cursor.h"
 #include "framework/InvocationScript.h"
 #include "framework/ParticleSystem.h"
 #include "game/Event.h"
@@ -17,21 +14,6 @@ const char* const GameObject::leftDownEvent = "InputEvent.Mouse.LeftDown";
 const char* const GameObject::leftUpEvent = "InputEvent.Mouse.LeftUp";
 const char* const GameObject::rightDownEvent = "InputEvent.Mouse.RightDown";
 const char* const GameObject::rightUpEvent = "InputEvent.Mouse.RightUp";
-
-namespace {
-
-// The "cursor_change" track, looked up until found, then shared by every
-// game object. The audio manager is made first, so it outlives the track.
-ph::Pointer<wf::AudioTrack>& CursorChangeTrack()
-{
-    wf::AudioManager* manager = wf::AudioManager::GetInstance();
-    static ph::Pointer<wf::AudioTrack> track;
-    if (!track && manager)
-        track = manager->GetSound("cursor_change");
-    return track;
-}
-
-} // namespace
 
 GameObject::GameObject(const ph::string& name)
 {
@@ -88,11 +70,7 @@ void GameObject::RemoveScriptListener(const ph::string&, const luabind::object&)
 void GameObject::SetCursorName(const ph::string& name)
 {
     cursorName = name;
-    if (!keptCursor)
-        return;
-    ph::Pointer<wf::Cursor> before = keptCursor;
-    MouseEnter(nullptr);
-    keptCursor = before;
+    hoverCursor.Reapply([this] { MouseEnter(nullptr); });
 }
 
 wf::ParticleSystem* GameObject::AddParticleSystem(const ph::string& description, pr::Animation* sprite, bool overObject)
@@ -210,30 +188,12 @@ bool GameObject::RightMouseUp(wf::InputEvent*)
 
 bool GameObject::MouseEnter(wf::InputEvent*)
 {
-    if (cursorName.empty())
-        return true;
-    KestinApp* app = GetKestin();
-    wf::Cursor* cursor = app ? app->GetCursorByName(cursorName) : nullptr;
-    if (!cursor)
-        return true;
-    keptCursor = app->GetCursor();
-    if (cursor != app->GetCursor()) {
-        if (ph::Pointer<wf::AudioTrack> track = CursorChangeTrack()) {
-            track->Stop();
-            track->Play();
-        }
-    }
-    app->SetCursor(cursor);
+    hoverCursor.Enter(cursorName);
     return true;
 }
 
 bool GameObject::MouseExit(wf::InputEvent*)
 {
-    if (!keptCursor)
-        return true;
-    ph::Pointer<wf::Cursor> restore = keptCursor;
-    keptCursor.Reset();
-    if (wf::Application* app = wf::Application::GetCurrent())
-        app->SetCursor(restore.Get());
+    hoverCursor.Exit();
     return true;
 }

@@ -5,6 +5,7 @@
 #include "framework/SpriteElement.h"
 #include "framework/script/ScriptHolder.h"
 #include "game/EventDispatcher.h"
+#include "game/HoverCursor.h"
 
 #include <luabind/object.hpp>
 
@@ -16,7 +17,6 @@ class Animation;
 }
 
 namespace wf {
-class Cursor;
 class ParticleSystem;
 } // namespace wf
 
@@ -106,6 +106,6 @@ private:
     std::vector<ph::Pointer<wf::ParticleSystem>> particleSystems;
     GameScreen* owner = nullptr;
     ph::string cursorName;
-    ph::Pointer<wf::Cursor> keptCursor;
+    HoverCursor hoverCursor;
     int32_t id = 0;
 };

@@ -9,6 +9,7 @@
 #include "framework/ScriptVM.h"
 #include "framework/script/ScriptAdopt.h"
 #include "framework/script/ScriptCall.h"
+#include "game/CGUIEffectsManager.h"
 #include "game/CrashReporting.h"
 #include "game/KestinAppLinks.h"
 #include "game/KestinAppScriptGlobals.h"
@@ -75,9 +76,17 @@ KestinApp::~KestinApp()
         mainScreenStack.Reset();
         if (ScriptsStarted())
             CallScriptFunction("ApplicationWillExit", this);
+        // Effects hold elements and script-made effects: gone before the
+        // script state closes.
+        CGUIEffectsManager::Shutdown();
     }
     OpenPlayLink();
     cursors.clear();
+}
+
+void KestinApp::AdvanceEffects(float dt)
+{
+    CGUIEffectsManager::Instance()->Update(dt);
 }
 
 bool KestinApp::Initiate()

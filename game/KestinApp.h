@@ -45,6 +45,8 @@ public:
     void UpdateInputTarget() override;
     // Writes "Windowed", then calls the script's FullScreenChanged.
     void OnFullScreenChanged() override;
+    // Advances the running GUI effects.
+    void AdvanceEffects(float dt) override;
 
     // Links, opened through the application's URL opener
     // The address after "URL=" on the second line of "play.url".

@@ -5,6 +5,7 @@
 #include "framework/script/AudioScript.h"
 #include "framework/script/ConsoleScript.h"
 #include "framework/script/CursorScript.h"
+#include "framework/script/GUIElementScript.h"
 #include "framework/script/LogScript.h"
 #include "framework/script/ObjectScript.h"
 #include "framework/script/ParticleScript.h"
@@ -15,7 +16,9 @@
 #include "game/EventScript.h"
 #include "game/GameObjectScript.h"
 #include "game/GameScreenScript.h"
+#include "game/GUIEffectScript.h"
 #include "game/GameScriptModule.h"
+#include "game/KestinGUIScript.h"
 #include "game/PortalScript.h"
 #include "game/ScreenScript.h"
 #include "game/ScreenStackScript.h"
@@ -31,7 +34,7 @@ void RegisterScriptModules(lua_State* L)
     wf::RegisterCompositeObject(L);
     wf::RegisterElement(L);
     wf::RegisterAnimation(L);
-    // RegisterGUIElement
+    wf::RegisterGUIElement(L);
     wf::RegisterSpriteElement(L);
     wf::RegisterParticleSystem(L);
     wf::RegisterConsole(L);
@@ -55,8 +58,13 @@ void RegisterScriptModules(lua_State* L)
     RegisterGameObject(L);
     RegisterPortal(L);
     RegisterTask(L);
-    // RegisterKestinGUIElement, RegisterSimplePanel, RegisterSimpleLabel,
-    // RegisterSimpleButton, RegisterGUIEffect, RegisterPulsatingEffect, RegisterFadeEffect
+    RegisterKestinGUIElement(L);
+    RegisterSimplePanel(L);
+    RegisterSimpleLabel(L);
+    RegisterSimpleButton(L);
+    RegisterGUIEffect(L);
+    RegisterPulsatingEffect(L);
+    RegisterFadeEffect(L);
     wf::RegisterAudioManager(L);
     wf::RegisterSoundElement(L);
     wf::RegisterVoiceElement(L);

@@ -30,6 +30,9 @@ using testing_support::TempDir;
 // the 800 x 600 window (below the desktop size, so the game stays windowed).
 const int lampX = 600 * 800 / 1024;
 const int lampY = 300 * 600 / 768;
+// The menu's hint button, its centre at (140, 660) in the layout.
+const int hintX = 140 * 800 / 1024;
+const int hintY = 660 * 600 / 768;
 
 // A game whose ticks play a fixed script of mouse events. Steps follow game
 // time, not frame counts, so the room's fade-in is over before the first
@@ -50,6 +53,9 @@ public:
             { 0.5f, SDL_MOUSEMOTION, lampX, lampY },
             { 0.6f, SDL_MOUSEBUTTONDOWN, lampX, lampY },
             { 0.7f, SDL_MOUSEBUTTONUP, lampX, lampY },
+            { 0.75f, SDL_MOUSEMOTION, hintX, hintY },
+            { 0.8f, SDL_MOUSEBUTTONDOWN, hintX, hintY },
+            { 0.85f, SDL_MOUSEBUTTONUP, hintX, hintY },
             { 0.9f, SDL_MOUSEMOTION, 100, 100 },
             { 1.0f, SDL_MOUSEBUTTONDOWN, 100, 100 },
             { 1.1f, SDL_MOUSEBUTTONUP, 100, 100 },
@@ -161,6 +167,7 @@ TEST(SampleRoomTest, ClickingTheLampLightsTheRoomAndAClickLeaves)
         "sample: clicked lamp",
         "sample: task complete: lamp",
         "sample: task complete: light the room",
+        "sample: menu: menuHint",
         "sample: exit",
     };
     std::size_t at = 0;

@@ -71,6 +71,7 @@ function LampRoom:Load()
     switch:SetOnCompleteAction("SampleTaskDone")
     room:AddSubtask(switch)
     self:SetTask(room)
+    SampleBuildMenu(self)
     Log(2, "room loaded")
     return true
 end
@@ -176,4 +177,54 @@ end
 
 function ApplicationWillExit(app)
     Log(2, Text("SAMPLE_GOODBYE"))
+end
+
+-- A small menu in the bottom-left corner: a panel, a title and two buttons.
+-- The panel fades in; the pulse button pulses when clicked.
+function SampleBuildMenu(screen)
+    if not CreateSimplePanelSolid then
+        return
+    end
+    local panel = CreateSimplePanelSolid("menu", 240, 150, 20, 20, 40, 200)
+    panel:SetXY(20, 600)
+    panel:SetZ(10)
+    screen:Add(panel)
+    panel:SetEffect("Menu.Show", CreateFadeEffect(0.5))
+    panel:dispatchEvent(Event("Menu.Show"))
+
+    local title = CreateSimpleLabel("Lamp Room")
+    title:SetXY(20, 10)
+    title:SetTextColor(255, 255, 230, 160)
+    panel:Add(title)
+
+    local hint = CreateSimpleButton("menuHint", "data/textures/button.png")
+    hint:SetTexture("data/textures/button.png", 0, 0, 0, 0)
+    hint:SetHitTestBoundsOnly(true)
+    hint:SetCursorName("hand")
+    hint:SetXY(120, 60)
+    hint:SetAction("SampleMenuHint")
+    local caption = hint:GetCaption()
+    caption:SetText("Hint")
+    caption:SetVisible(true)
+    panel:Add(hint)
+
+    local pulse = CreateSimpleButton("menuPulse", "data/textures/button.png")
+    pulse:SetTexture("data/textures/button.png", 0, 0, 0, 0)
+    pulse:SetHitTestBoundsOnly(true)
+    pulse:SetXY(120, 115)
+    pulse:SetEffect("Menu.Pulse", PulsatingEffect(0.1, 0.5, 2, false))
+    pulse:SetAction("SampleMenuPulse")
+    pulse:GetCaption():SetText("Pulse")
+    pulse:GetCaption():SetVisible(true)
+    panel:Add(pulse)
+end
+
+function SampleMenuHint(button)
+    Log(2, "menu: " .. button:GetName())
+    Show(Text("Click the lamp."))
+end
+
+function SampleMenuPulse(button)
+    Log(2, "menu: " .. button:GetName())
+    button:dispatchEvent(Event("Menu.Pulse"))
 end

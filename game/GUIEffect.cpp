@@ -1,0 +1,52 @@
+#include "game/GUIEffect.h"
+
+#include "base/Log.h"
+#include "game/CGUIEffectsManager.h"
+#include "game/Event.h"
+#include "game/GUIEffectInstance.h"
+#include "game/KestinGUIElement.h"
+
+#include <cstdint>
+#include <iomanip>
+
+namespace {
+
+int32_t nextEffectId = 0;
+
+} // namespace
+
+GUIEffect::GUIEffect(float duration_, int32_t repeatCount_, bool looped_)
+    : duration(duration_)
+    , repeatCount(repeatCount_)
+    , looped(looped_)
+    , id(nextEffectId++)
+{
+    PH_LOG(4,
+        "+++++ GUIEffect[0x" << std::hex << std::uppercase << std::setw(8) << std::setfill('0')
+                             << reinterpret_cast<uintptr_t>(this) << "] created id: " << id);
+}
+
+GUIEffect::~GUIEffect()
+{
+    PH_LOG(4,
+        "----- GUIEffect[0x" << std::hex << std::uppercase << std::setw(8) << std::setfill('0')
+                             << reinterpret_cast<uintptr_t>(this) << "] deleted id: " << id);
+}
+
+void GUIEffect::Invoke(Event* event)
+{
+    auto* target = event ? dynamic_cast<KestinGUIElement*>(event->GetOrigin()) : nullptr;
+    if (!target)
+        return;
+    ph::Pointer<GUIEffectInstance> instance(CreateInstance(), ph::adopt);
+    if (!instance)
+        return;
+    CGUIEffectsManager* manager = CGUIEffectsManager::Instance();
+    // An earlier run of this effect ends first, so the new run starts from
+    // the element's settled state, not from the middle of the old one.
+    manager->EndRun(id);
+    if (!instance->Attach(target))
+        return;
+    manager->Add(id, instance.Get());
+    instance->Start();
+}

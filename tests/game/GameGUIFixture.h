@@ -1,0 +1,103 @@
+#pragma once
+
+#include "base/AutoreleasePool.h"
+#include "base/Log.h"
+#include "base/Pointer.h"
+#include "framework/Element.h"
+#include "framework/ScriptVM.h"
+#include "framework/script/GUIElementScript.h"
+#include "framework/script/ObjectScript.h"
+#include "framework/script/RendererScript.h"
+#include "framework/script/SceneObjectScript.h"
+#include "framework/script/ScriptHolder.h"
+#include "game/EventScript.h"
+#include "game/GUIEffectScript.h"
+#include "game/KestinApp.h"
+#include "game/KestinGUIScript.h"
+#include "game/ScriptUtilities.h"
+#include "render/RenderFixture.h"
+#include "render/ResourceCache.h"
+#include "support/ScriptState.h"
+#include "support/TempDir.h"
+#include "support/TestImages.h"
+
+#include <luabind/luabind.hpp>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+// A game application whose mouse position a test sets.
+class MouseApp : public KestinApp {
+public:
+    void SetMouse(float x, float y) { mousePosition = ph::Vec2(x, y); }
+};
+
+// The recording renderer, a resource cache on the test folder, a game
+// application (not initiated) and a script state with the GUI classes.
+class GameGUITest : public RenderTest {
+protected:
+    void SetUp() override
+    {
+        RenderTest::SetUp();
+        ph::logVerbosity = 2;
+        ::setenv("XDG_DATA_HOME", (home.Path() + "data").c_str(), 1);
+        L = testing_support::OpenScriptState();
+        Register(L);
+        cache = std::make_unique<ResourceCache>();
+        app = std::make_unique<MouseApp>();
+        root.Adopt(new wf::Element);
+    }
+    void TearDown() override
+    {
+        root.Reset();
+        app.reset();
+        cache.reset();
+        RenderTest::TearDown();
+    }
+
+    static void Register(lua_State* state)
+    {
+        using testing_support::RegisterOnce;
+        RegisterOnce(state, "Object", wf::RegisterObject);
+        RegisterOnce(state, "CompositeObject", wf::RegisterCompositeObject);
+        RegisterOnce(state, "Element", wf::RegisterElement);
+        RegisterOnce(state, "Animation", wf::RegisterAnimation);
+        RegisterOnce(state, "GUIElement", wf::RegisterGUIElement);
+        RegisterOnce(state, "Point", RegisterScriptUtilities);
+        RegisterOnce(state, "EventDispatcher", RegisterEventDispatcher);
+        RegisterOnce(state, "Event", RegisterEvent);
+        RegisterOnce(state, "KestinGUIElement", RegisterKestinGUIElement);
+        RegisterOnce(state, "SimplePanel", RegisterSimplePanel);
+        RegisterOnce(state, "SimpleLabel", RegisterSimpleLabel);
+        RegisterOnce(state, "SimpleButton", RegisterSimpleButton);
+        RegisterOnce(state, "BaseEffect", RegisterGUIEffect);
+        RegisterOnce(state, "PulsatingEffect", RegisterPulsatingEffect);
+        RegisterOnce(state, "FadeEffect", RegisterFadeEffect);
+    }
+
+    // Runs a chunk; fails the test on an error.
+    void Run(const std::string& chunk) { ASSERT_TRUE(wf::ScriptVM::GetInstance().DoString(chunk.c_str())) << chunk; }
+    template <class T> T Global(const char* name) { return luabind::object_cast<T>(luabind::globals(L)[name]); }
+
+    // A picture under the test folder, rows from the top.
+    void WritePicture(const std::string& name, int w, int h, const std::vector<uint32_t>& argb)
+    {
+        dir.Write(name + ".png", testing_support::MakePNG(w, h, argb));
+    }
+    // One transform pass and one update of the root's tree.
+    void Pass(float dt = 0)
+    {
+        root->Update(dt);
+        Drawn([&] { root->RenderTree(++stamp); });
+    }
+
+    testing_support::TempDir home;
+    ph::AutoreleasePool pool;
+    lua_State* L = nullptr;
+    std::unique_ptr<ResourceCache> cache;
+    std::unique_ptr<MouseApp> app;
+    ph::Pointer<wf::Element> root;
+    int stamp = 0;
+};
