@@ -314,6 +314,22 @@ bool Element::UpdateTransform(int stamp)
     return true;
 }
 
+bool Element::BeginTransformPass(int stamp)
+{
+    const int64_t pass = PassForStamp(stamp);
+    if (pass == transformStamp)
+        return false;
+    transformStamp = pass;
+    return true;
+}
+
+void Element::StoreWorldTransform(const ph::AffineTransform& world)
+{
+    worldTransform = world;
+    worldVersion = transformStamp;
+    SetTransformDirty(false);
+}
+
 bool Element::HitTest(float, float)
 {
     return false;

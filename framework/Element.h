@@ -90,6 +90,13 @@ public:
     virtual bool HitTest(float x, float y);
 
 protected:
+    // For elements that build their world transform themselves
+    // True when the pass of this stamp has not handled the element yet;
+    // marks it handled.
+    bool BeginTransformPass(int stamp);
+    // The world transform of this pass; the children rebuild on it.
+    void StoreWorldTransform(const ph::AffineTransform& world);
+
     // Change hooks, called after the new value is stored
     virtual void OnPositionChanged(const ph::Vec2& oldPosition);
     virtual void OnOpacityChanged(float oldOpacity);
