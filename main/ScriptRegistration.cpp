@@ -41,7 +41,8 @@ void RegisterScriptModules(lua_State* L)
     // RegisterMovieElement
     wf::RegisterAnimator(L);
     wf::RegisterRenderClipper(L);
-    // RegisterCompositionElement, RegisterCompositionSequence
+    wf::RegisterCompositionElement(L);
+    wf::RegisterCompositionSequence(L);
     RegisterKestinApp(L);
     // RegisterTransformLinker
     RegisterScriptUtilities(L);
