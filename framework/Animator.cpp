@@ -131,7 +131,8 @@ void Animator::SetCurrentTime(float t)
         t = 0;
     if (std::isinf(t))
         t = duration;
-    if ((mode & ModePingPong) == 0 && (mode & ModeLoop) && duration > 0) {
+    // Loop is asked first here: with both bits set the time wraps.
+    if ((mode & ModeLoop) && duration > 0) {
         // Equals subtracting the duration while t is beyond it, in bounded time.
         if (t > duration) {
             t = std::fmod(t, duration);

@@ -46,6 +46,10 @@ public:
     // The parent is visible only while start <= time <= end; the duration
     // grows to end.
     void SetLifeTime(float start, float end);
+    // The window set by SetLifeTime; both 0 without one.
+    bool HasLifeTime() const { return (flags & LifeTimeFlag) != 0; }
+    float GetLifeTimeStart() const { return windowStart; }
+    float GetLifeTimeEnd() const { return windowEnd; }
 
     // Running
     // Sorts, shows the start (or, reversed, the end) values and runs; does
@@ -57,8 +61,8 @@ public:
     void SetToStart();
     // Applies the values at the duration, time = duration, stopped.
     void SetToFinish();
-    // Jumps to time t (wrapped for loop and ping-pong, else clamped) and
-    // applies the values there; the paused flag stays.
+    // Jumps to time t (wrapped for loop, else for ping-pong, else clamped)
+    // and applies the values there; the paused flag stays.
     void SetCurrentTime(float t);
 
     // Object tree

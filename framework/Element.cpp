@@ -314,15 +314,20 @@ bool Element::UpdateTransform(int stamp)
     return true;
 }
 
-void Element::SetWorldTransform(const ph::AffineTransform& transform)
+bool Element::BeginTransformPass(int stamp)
 {
-    worldTransform = transform;
-    // A pass number no dependant has seen; the next update starts a new pass
-    // and keeps this transform unless the local one or the reference changed.
-    NoteTransformInputChanged();
-    const int64_t pass = ++Clock().pass;
-    worldVersion = pass;
+    const int64_t pass = PassForStamp(stamp);
+    if (pass == transformStamp)
+        return false;
     transformStamp = pass;
+    return true;
+}
+
+void Element::StoreWorldTransform(const ph::AffineTransform& world)
+{
+    worldTransform = world;
+    worldVersion = transformStamp;
+    SetTransformDirty(false);
 }
 
 bool Element::HitTest(float, float)

@@ -90,11 +90,12 @@ public:
     virtual bool HitTest(float x, float y);
 
 protected:
-    // Replaces the world transform from outside the transform update (a
-    // linker, a layout). It counts as changed in a pass of its own, so
-    // elements built on this one rebuild; it stays until the local transform
-    // or the element it builds on changes.
-    void SetWorldTransform(const ph::AffineTransform& transform);
+    // For elements that build their world transform themselves
+    // True when the pass of this stamp has not handled the element yet;
+    // marks it handled.
+    bool BeginTransformPass(int stamp);
+    // The world transform of this pass; the children rebuild on it.
+    void StoreWorldTransform(const ph::AffineTransform& world);
 
     // Change hooks, called after the new value is stored
     virtual void OnPositionChanged(const ph::Vec2& oldPosition);

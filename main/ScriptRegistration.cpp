@@ -20,10 +20,12 @@
 #include "game/GameScriptModule.h"
 #include "game/KestinGUIScript.h"
 #include "game/PortalScript.h"
+#include "game/RandomAnimationHelperScript.h"
 #include "game/ScreenScript.h"
 #include "game/ScreenStackScript.h"
 #include "game/ScriptUtilities.h"
 #include "game/TaskScript.h"
+#include "game/TransformLinkerScript.h"
 
 // The order is fixed: bases before derived classes, the console before the
 // application. Modules that do not exist yet keep their place in comments.
@@ -44,12 +46,13 @@ void RegisterScriptModules(lua_State* L)
     // RegisterMovieElement
     wf::RegisterAnimator(L);
     wf::RegisterRenderClipper(L);
-    // RegisterCompositionElement, RegisterCompositionSequence
+    wf::RegisterCompositionElement(L);
+    wf::RegisterCompositionSequence(L);
     RegisterKestinApp(L);
-    // RegisterTransformLinker
+    RegisterTransformLinker(L);
     RegisterScriptUtilities(L);
     wf::RegisterDebugLog(L);
-    // RegisterRandomAnimationHelper
+    RegisterRandomAnimationHelper(L);
     RegisterEventDispatcher(L);
     RegisterEvent(L);
     RegisterScreenStack(L);

@@ -1,7 +1,11 @@
 #include "framework/script/SceneObjectScript.h"
 
+#include "framework/Animator.h"
 #include "framework/CompositeObject.h"
+#include "framework/CompositionElement.h"
+#include "framework/CompositionSequence.h"
 #include "framework/Element.h"
+#include "framework/InvocationScript.h"
 #include "framework/SpriteElement.h"
 #include "framework/script/ScriptColor.h"
 #include "framework/script/ScriptHolder.h"
@@ -21,6 +25,7 @@ ph::Vec2 GetCenter(const Element& element)
 
 void SetBlendColor(SpriteElement& sprite, double color)
 {
+    // Virtual: a sequence passes the colour on to its sprites.
     sprite.SetBlendColor(script::ColorFromNumber(color));
 }
 
@@ -28,6 +33,28 @@ void SetBlendColor(SpriteElement& sprite, double color)
 SpriteElement* CreateSprite()
 {
     return ph::Autorelease(new SpriteElement);
+}
+
+// A new element on a one-frame animation of the texture, in the current
+// pool: attach it in this phase. The element holds the animation.
+CompositionElement* CreateCompositionElement(const ph::string& textureName)
+{
+    ph::Pointer<pr::Animation> animation(new pr::Animation(textureName), ph::adopt);
+    return ph::Autorelease(new CompositionElement(animation.Get()));
+}
+
+// A new, stopped sequence in the current pool.
+CompositionSequence* CreateCompositionSequence()
+{
+    return ph::Autorelease(new CompositionSequence);
+}
+
+// target[method] (target, sequence) at the end.
+void SetEndAction(CompositionSequence& sequence, const ph::string& method, const luabind::object& target)
+{
+    ph::Pointer<InvocationArg<CompositionSequence*>> action(
+        new ScriptNamedInvocationTargetArg<CompositionSequence*>(method, target), ph::adopt);
+    sequence.SetEndAction(action.Get());
 }
 
 } // namespace
@@ -106,6 +133,54 @@ void RegisterSpriteElement(lua_State* L)
                   .property(
                       "hitTestBoundsOnly", &SpriteElement::GetHitTestBoundsOnly, &SpriteElement::SetHitTestBoundsOnly),
         def("CreateSprite", &CreateSprite)];
+}
+
+void RegisterCompositionElement(lua_State* L)
+{
+    using namespace luabind;
+    module(L)[class_<CompositionElement, bases<SpriteElement>, ScriptHolder<CompositionElement>>("CompositionElement")
+                  .def("GetTexture", &SpriteElement::GetAnimation)
+                  .def("GetEffector", &CompositionElement::GetEffector)
+                  .def("SetParentElement", &CompositionElement::SetParentElement),
+        def("CreateCompositionElement", &CreateCompositionElement)];
+}
+
+void RegisterCompositionSequence(lua_State* L)
+{
+    using namespace luabind;
+    using Sequence = CompositionSequence;
+    module(
+        L)[class_<Sequence, bases<CompositionElement, pr::RenderClipper>, ScriptHolder<Sequence>>("CompositionSequence")
+               .def("Play", &Sequence::Play)
+               .def("PlayAt", &Sequence::PlayAt)
+               .def("GetDuration", &Sequence::GetDuration)
+               .def("SetDuration", &Sequence::SetDuration)
+               .property("duration", &Sequence::GetDuration, &Sequence::SetDuration)
+               .def("SetZeroDuration", &Sequence::SetZeroDuration)
+               .def("GetSpeed", &Sequence::GetSpeed)
+               .def("SetSpeed", &Sequence::SetSpeed)
+               .property("speed", &Sequence::GetSpeed, &Sequence::SetSpeed)
+               .def("IsCyclic", &Sequence::IsCyclic)
+               .def("SetCyclic", &Sequence::SetCyclic)
+               .property("cyclic", &Sequence::IsCyclic, &Sequence::SetCyclic)
+               // Told apart by the argument's type: a boolean or a number.
+               .def("Rewind", static_cast<void (CompositionElement::*)(bool)>(&CompositionElement::Rewind))
+               .def("Rewind", static_cast<void (CompositionElement::*)(float)>(&CompositionElement::Rewind))
+               .def("RewindChildren", static_cast<void (Sequence::*)(bool)>(&Sequence::RewindChildren))
+               .def("RewindChildren", static_cast<void (Sequence::*)(float)>(&Sequence::RewindChildren))
+               .def("DestroysOnEnd", &Sequence::DestroysOnEnd)
+               .def("SetDestroysOnEnd", &Sequence::SetDestroysOnEnd)
+               .def("Pause", &Sequence::Pause)
+               .def("Resume", &Sequence::Resume)
+               .def("IsPaused", &Sequence::IsSequencePaused)
+               .def("GetCurrentTime", &Sequence::GetCurrentTime)
+               .def("SetEndAction", &SetEndAction)
+               .def("ClearEndAction", &Sequence::ClearEndAction)
+               .def("GetElementByName", &Sequence::GetElementByName)
+               .def("AddElement", &Sequence::AddElement)
+               .def("RegisterParentInfo", &Sequence::RegisterParentInfo)
+               .def("ResolveParentInformation", &Sequence::ResolveParentInformation),
+        def("CreateCompositionSequence", &CreateCompositionSequence)];
 }
 
 } // namespace wf

@@ -12,7 +12,9 @@ void RegisterCompositeObject(lua_State* L);
 void RegisterElement(lua_State* L);
 // "SpriteElement" and CreateSprite.
 void RegisterSpriteElement(lua_State* L);
-// RegisterCompositionElement and RegisterCompositionSequence come here, in
-// that order, with the composition classes.
+// "CompositionElement" and CreateCompositionElement.
+void RegisterCompositionElement(lua_State* L);
+// "CompositionSequence" and CreateCompositionSequence; after "RenderClipper".
+void RegisterCompositionSequence(lua_State* L);
 
 } // namespace wf

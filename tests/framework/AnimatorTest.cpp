@@ -234,6 +234,8 @@ TEST(AnimatorTest, SetCurrentTimeWrapsAndClamps)
         { "ping-pong: one turn flips it", 8, 1.5f, 0.5f, 9 },
         { "ping-pong on twice the duration", 8, 2, 1, 9 },
         { "ping-pong clears other bits on a turn", 8 | 1 | 2, 1.5f, 0.5f, 8 },
+        { "loop is asked before ping-pong", 12, 2.5f, 0.5f, 12 },
+        { "loop and ping-pong, one duration past", 12, 1.5f, 0.5f, 12 },
         { "loop far beyond the duration ends at once", 4, 3e30f, -1, 4 },
         { "ping-pong far beyond the duration ends at once", 8, 3e30f, -1, -1 },
         { "infinity is the end", 4, huge, 1, 4 },

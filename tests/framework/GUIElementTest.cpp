@@ -13,12 +13,6 @@ namespace {
 
 using ph::Vec2;
 
-// An element whose world transform a test sets from outside.
-class PlacedElement : public wf::Element {
-public:
-    using wf::Element::SetWorldTransform;
-};
-
 // A GUI element of local bounds (0, 0, 100, 20) at (50, 50), scale (2, 1).
 ph::Pointer<wf::GUIElement> MakeScaledElement()
 {
@@ -153,31 +147,6 @@ TEST(GUIElementTest, ActionIsRetainedAndReplaced)
     e->SetAction(nullptr);
     EXPECT_EQ(1, first->GetCount());
     EXPECT_EQ(nullptr, e->GetAction());
-}
-
-TEST(ElementWorldTransformTest, SetFromOutsideReachesDependantsAndStays)
-{
-    ph::Pointer<PlacedElement> placed = ph::AdoptPointer(new PlacedElement);
-    ph::Pointer<wf::Element> child = ph::AdoptPointer(new wf::Element);
-    child->SetXY(1, 2);
-    placed->Add(child.Get());
-    placed->UpdateTransform(1);
-    child->UpdateTransform(1);
-    ph::AffineTransform moved;
-    moved.tx = 100;
-    moved.ty = 200;
-    // Set within the same pass: the child still sees a change.
-    placed->SetWorldTransform(moved);
-    EXPECT_TRUE(child->UpdateTransform(1));
-    EXPECT_FLOAT_EQ(101, child->GetWorldTransform().tx);
-    EXPECT_FLOAT_EQ(202, child->GetWorldTransform().ty);
-    // The element's own next update keeps what was set.
-    EXPECT_FALSE(placed->UpdateTransform(2));
-    EXPECT_FLOAT_EQ(100, placed->GetWorldTransform().tx);
-    // A local change rebuilds it from the local transform again.
-    placed->SetX(5);
-    EXPECT_TRUE(placed->UpdateTransform(3));
-    EXPECT_FLOAT_EQ(5, placed->GetWorldTransform().tx);
 }
 
 } // namespace

@@ -64,6 +64,7 @@ function LampRoom:Load()
     local lamp = self:CreateObject("lamp", Animation("data/textures/lamp.png"), Sample.lampX, Sample.lampY, 1, 0, 1, 1)
     lamp:SetHitTestBoundsOnly(true)
     lamp:SetCursorName("hand")
+    self.glow = SampleLampGlow(self)
 
     local room = Task("light the room")
     room:SetOnCompleteAction("SampleRoomDone")
@@ -102,6 +103,10 @@ function LampRoom:onGameObjectClick(object)
         SampleQuit()
     elseif object:GetName() == "lamp" then
         self:RemoveObject("lamp")
+        if self.glow then
+            self.glow:Destroy()
+            self.glow = nil
+        end
         self:GetTask():GetSubtaskByName("lamp"):SetComplete(true)
     end
     return true
@@ -121,6 +126,34 @@ function LampRoom:onKeyDown(key)
         return true
     end
     return false
+end
+
+-- A warm glow over the lamp: a small composition whose one element pulses
+-- in a two-second cycle. Nil when the engine build has no compositions.
+function SampleLampGlow(room)
+    if not CreateCompositionSequence then
+        return nil
+    end
+    local glow = CreateCompositionSequence()
+    local light = CreateCompositionElement("data/textures/lamp.png")
+    light:SetHotSpot(48, 80)
+    light:SetXY(Sample.lampX, Sample.lampY)
+    light:SetScale(1.15)
+    local pulse = light:GetEffector()
+    pulse:SetKey(4, 0, 0.15)
+    pulse:SetKey(4, 1, 0.45)
+    pulse:SetKey(4, 2, 0.15)
+    pulse:SetMode(4)
+    glow:AddElement(light)
+    glow.blendColor = 0xFFFFE080
+    glow.duration = 2
+    glow.cyclic = true
+    glow.z = 2
+    room:Add(glow)
+    pulse:Play()
+    glow:Play()
+    Log(2, "glow started")
+    return glow
 end
 
 function SampleTaskDone(task)
