@@ -6,6 +6,7 @@
 #include "framework/script/ConsoleScript.h"
 #include "framework/script/CursorScript.h"
 #include "framework/script/LogScript.h"
+#include "framework/script/MovieScript.h"
 #include "framework/script/ObjectScript.h"
 #include "framework/script/ParticleScript.h"
 #include "framework/script/RendererScript.h"
@@ -38,7 +39,7 @@ void RegisterScriptModules(lua_State* L)
     wf::RegisterApplication(L);
     wf::RegisterCursor(L);
     wf::RegisterTimer(L);
-    // RegisterMovieElement
+    wf::RegisterMovieElement(L);
     wf::RegisterAnimator(L);
     wf::RegisterRenderClipper(L);
     // RegisterCompositionElement, RegisterCompositionSequence
