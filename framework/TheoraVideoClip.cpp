@@ -39,14 +39,15 @@ TheoraVideoClip::TheoraVideoClip(ph::IInputStream* input_, bool hasSeparateAudio
     ogg_sync_init(&sync);
     th_info_init(&info);
     th_comment_init(&comment);
-    if (!input)
-        return;
-    FindVideoStream();
+    if (input)
+        FindVideoStream();
     if (videoStream && !StartDecoding()) {
         th_decode_free(decoder);
         decoder = nullptr;
-        finished = true;
     }
+    // Without video there is nothing more to come.
+    if (!decoder)
+        finished = true;
 }
 
 TheoraVideoClip::~TheoraVideoClip()

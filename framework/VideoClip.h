@@ -17,7 +17,7 @@ public:
     virtual bool HasVideo() const = 0;
     // The picture size in pixels.
     virtual void GetSize(int32_t& width, int32_t& height) const = 0;
-    // True once the stream has no more video packets.
+    // True once the stream has no more video packets (at once without video).
     virtual bool IsFinished() const = 0;
     // Writes the frame due at the time as blue, green, red bytes (4 per
     // pixel, the fourth untouched); pitch is in pixels. Nothing when no new

@@ -190,13 +190,15 @@ TEST(TheoraVideoClipTest, StreamSearchTable)
     struct Case {
         const char* name;
         bool junkFirst, junkAfter;
+        // The video stream's first packet no longer names Theora.
+        bool notTheora;
         bool hasVideo;
-        size_t frames;
     };
     const Case cases[] = {
-        { "video only", false, false, true, 20 },
-        { "junk stream first", true, false, true, 20 },
-        { "second beginning stream ignored", false, true, true, 20 },
+        { "video only", false, false, false, true },
+        { "junk stream first", true, false, false, true },
+        { "second beginning stream ignored", false, true, false, true },
+        { "no Theora stream", true, false, true, false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -204,9 +206,12 @@ TEST(TheoraVideoClipTest, StreamSearchTable)
         spec.frames = 20;
         spec.junkStreamFirst = c.junkFirst;
         spec.junkStreamAfter = c.junkAfter;
+        if (c.notTheora)
+            spec.patchInfoHeader = [](std::vector<unsigned char>& header) { header[1] = 'x'; };
         ph::Pointer<TheoraVideoClip> clip = ClipOf(MakeTheoraMovie(spec));
         ASSERT_EQ(clip->HasVideo(), c.hasVideo);
-        EXPECT_EQ(PlayAll(*clip, 25, 30).size(), c.frames - 1);
+        // Frame 0 is never handed out.
+        EXPECT_EQ(PlayAll(*clip, 25, 30).size(), c.hasVideo ? 19u : 0u);
         EXPECT_TRUE(clip->IsFinished());
     }
 }
