@@ -19,7 +19,7 @@ namespace wf {
 class TheoraVideoClip : public VideoClip {
 public:
     // Largest picture side accepted, whatever the texture limit allows.
-    static const int32_t maxPictureSide = 4096;
+    static constexpr int32_t maxPictureSide = 4096;
 
     // Lifetime
     // Finds the stream, reads its headers and queues the first frames; the

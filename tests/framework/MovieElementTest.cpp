@@ -227,6 +227,8 @@ TEST_F(MovieElementTest, SoundtrackLeadsThePictureTable)
     WriteSoundtrack("m.wav", 3.0f, 0.5f);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // Destroy hands the tree's reference to the pool.
+        ph::AutoreleasePool pool;
         MovieElement* movie = NewMovie();
         movie->setVolume(1.0f);
         movie->PlayMovie("m.ogv", "m.wav");
@@ -260,6 +262,8 @@ TEST_F(MovieElementTest, VolumeIsSetBeforeTheStartAndActsAsCategory)
     WriteSoundtrack("v.wav", 2.0f, 0.5f);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // Destroy hands the tree's reference to the pool.
+        ph::AutoreleasePool pool;
         MovieElement* movie = NewMovie();
         if (c.before >= 0)
             movie->setVolume(c.before);
