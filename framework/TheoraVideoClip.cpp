@@ -77,8 +77,11 @@ void TheoraVideoClip::GetSize(int32_t& width, int32_t& height) const
 bool TheoraVideoClip::NextPage(ogg_page* page)
 {
     for (;;) {
-        if (ogg_sync_pageout(&sync, page) == 1)
-            return true;
+        // -1: bytes skipped to regain sync; the buffer may hold more pages.
+        int result;
+        while ((result = ogg_sync_pageout(&sync, page)) != 0)
+            if (result == 1)
+                return true;
         // Never ask for more than remains: a pack entry refuses such reads.
         const uint32_t size = input->GetSize(), at = input->Tell();
         const uint32_t wanted = at < size ? std::min(chunkSize, size - at) : 0;

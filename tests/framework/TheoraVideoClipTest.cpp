@@ -276,6 +276,19 @@ TEST(TheoraVideoClipTest, DamagedFilesGiveNoVideoOrFewerFrames)
     EXPECT_GT(PlayAll(*ClipOf(cut), 25, 40).size(), 5u);
 }
 
+TEST(TheoraVideoClipTest, JunkBetweenPagesIsSkippedInTheLastRead)
+{
+    // One read takes the whole file: the pages after the junk are already in.
+    const std::string whole = MakeTheoraMovie(MovieSpec());
+    ASSERT_LT(whole.size(), 8000u);
+    const std::vector<size_t> pages = testing_support::OggPageOffsets(whole);
+    ASSERT_EQ(pages.size(), 3u);
+    const std::string bytes = whole.substr(0, pages[2]) + std::string(100, 'j') + whole.substr(pages[2]);
+    ph::Pointer<TheoraVideoClip> clip = ClipOf(bytes);
+    ASSERT_TRUE(clip->HasVideo());
+    EXPECT_EQ(PlayAll(*clip, 25, 40).size(), 29u);
+}
+
 TEST(TheoraVideoClipTest, RefusedHeadersGiveNoVideoWithALine)
 {
     auto setField = [](std::vector<unsigned char>& header, size_t at, int bytes, uint32_t value) {
