@@ -7,6 +7,7 @@
 #include "framework/script/CursorScript.h"
 #include "framework/script/GUIElementScript.h"
 #include "framework/script/LogScript.h"
+#include "framework/script/MovieScript.h"
 #include "framework/script/ObjectScript.h"
 #include "framework/script/ParticleScript.h"
 #include "framework/script/RendererScript.h"
@@ -43,7 +44,7 @@ void RegisterScriptModules(lua_State* L)
     wf::RegisterApplication(L);
     wf::RegisterCursor(L);
     wf::RegisterTimer(L);
-    // RegisterMovieElement
+    wf::RegisterMovieElement(L);
     wf::RegisterAnimator(L);
     wf::RegisterRenderClipper(L);
     wf::RegisterCompositionElement(L);

@@ -1,15 +1,18 @@
 // Makes the binary assets of the sample game under <sample>/data: the three
 // preloaded fonts ("[ZEKFONT]" tables sharing one glyph picture), a few
-// textures and the "cursor_change" sound (Ogg Vorbis). Run through
+// textures, the "cursor_change" sound (Ogg Vorbis) and the intro movie (Ogg
+// Theora, with its soundtrack in a separate Ogg Vorbis file). Run through
 // make_sample_assets.sh.
 //
 //   make_sample_assets <sans.ttf> <serif.ttf> <sample folder>
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <ogg/ogg.h>
 #include <sndfile.h>
 #include <stb_image_write.h>
 #include <stb_truetype.h>
+#include <theora/theoraenc.h>
 
 #include <algorithm>
 #include <cmath>
@@ -239,6 +242,127 @@ bool MakeCursorSound(const std::string& path)
     return sf_close(file) == 0 && ok;
 }
 
+const int introWidth = 256;
+const int introHeight = 192;
+const int introFps = 25;
+const int introFrames = 60;
+
+// The intro's picture k in BT.601 Y, Cb, Cr: a warm light that swells in a
+// dark room and a floor line, all drawn in the luma and chroma planes.
+void DrawIntroFrame(int k, std::vector<uint8_t>& y, std::vector<uint8_t>& cb, std::vector<uint8_t>& cr)
+{
+    const float t = static_cast<float>(k) / (introFrames - 1);
+    const float cx = introWidth * 0.5f, cy = introHeight * 0.42f;
+    const float radius = 20.0f + 70.0f * t;
+    for (int row = 0; row < introHeight; ++row)
+        for (int col = 0; col < introWidth; ++col) {
+            const float dx = col - cx, dy = row - cy;
+            const float d = std::sqrt(dx * dx + dy * dy);
+            float light = std::max(0.0f, 1.0f - d / radius) * std::min(1.0f, 0.3f + t);
+            if (row > introHeight * 0.75f)
+                light = std::max(light * 0.6f, 0.08f);
+            y[static_cast<size_t>(row) * introWidth + col] = static_cast<uint8_t>(24 + 200 * light);
+        }
+    for (int row = 0; row < introHeight / 2; ++row)
+        for (int col = 0; col < introWidth / 2; ++col) {
+            const float dx = col * 2 - cx, dy = row * 2 - cy;
+            const float d = std::sqrt(dx * dx + dy * dy);
+            const float warm = std::max(0.0f, 1.0f - d / (radius * 1.3f));
+            cb[static_cast<size_t>(row) * (introWidth / 2) + col] = static_cast<uint8_t>(128 - 40 * warm);
+            cr[static_cast<size_t>(row) * (introWidth / 2) + col] = static_cast<uint8_t>(128 + 30 * warm);
+        }
+}
+
+void WritePages(ogg_stream_state& stream, std::ofstream& out, bool flush)
+{
+    ogg_page page;
+    while (flush ? ogg_stream_flush(&stream, &page) : ogg_stream_pageout(&stream, &page)) {
+        out.write(reinterpret_cast<const char*>(page.header), page.header_len);
+        out.write(reinterpret_cast<const char*>(page.body), page.body_len);
+    }
+}
+
+// A few seconds of Theora, 4:2:0, at a modest quality (a small file).
+bool MakeIntroMovie(const std::string& path)
+{
+    th_info info;
+    th_info_init(&info);
+    info.frame_width = introWidth;
+    info.frame_height = introHeight;
+    info.pic_width = introWidth;
+    info.pic_height = introHeight;
+    info.fps_numerator = introFps;
+    info.fps_denominator = 1;
+    info.aspect_numerator = 1;
+    info.aspect_denominator = 1;
+    info.pixel_fmt = TH_PF_420;
+    info.quality = 40;
+    info.keyframe_granule_shift = 6;
+    th_enc_ctx* encoder = th_encode_alloc(&info);
+    th_info_clear(&info);
+    if (!encoder)
+        return false;
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    ogg_stream_state stream;
+    ogg_stream_init(&stream, 0x1a7);
+    th_comment comment;
+    th_comment_init(&comment);
+    ogg_packet packet;
+    bool first = true;
+    while (th_encode_flushheader(encoder, &comment, &packet) > 0) {
+        ogg_stream_packetin(&stream, &packet);
+        if (first)
+            WritePages(stream, out, true);
+        first = false;
+    }
+    WritePages(stream, out, true);
+    th_comment_clear(&comment);
+    std::vector<uint8_t> y(introWidth * introHeight), cb(introWidth * introHeight / 4), cr(cb.size());
+    for (int k = 0; k < introFrames; ++k) {
+        DrawIntroFrame(k, y, cb, cr);
+        th_ycbcr_buffer buffer;
+        buffer[0] = { introWidth, introHeight, introWidth, y.data() };
+        buffer[1] = { introWidth / 2, introHeight / 2, introWidth / 2, cb.data() };
+        buffer[2] = { introWidth / 2, introHeight / 2, introWidth / 2, cr.data() };
+        th_encode_ycbcr_in(encoder, buffer);
+        while (th_encode_packetout(encoder, k == introFrames - 1, &packet) > 0)
+            ogg_stream_packetin(&stream, &packet);
+        WritePages(stream, out, false);
+    }
+    WritePages(stream, out, true);
+    ogg_stream_clear(&stream);
+    th_encode_free(encoder);
+    return static_cast<bool>(out);
+}
+
+// The intro's soundtrack: a soft chord that swells with the light.
+bool MakeIntroSound(const std::string& path)
+{
+    const int rate = 22050;
+    const int frames = rate * introFrames / introFps;
+    std::vector<float> samples(static_cast<size_t>(frames) * 2);
+    const double notes[] = { 220.0, 277.18, 329.63 };
+    for (int i = 0; i < frames; ++i) {
+        const double t = static_cast<double>(i) / rate;
+        const double u = static_cast<double>(i) / frames;
+        const double envelope = std::min(1.0, u * 4.0) * std::min(1.0, (1.0 - u) * 6.0) * 0.25;
+        double value = 0.0;
+        for (double note : notes)
+            value += std::sin(2.0 * M_PI * note * t);
+        samples[static_cast<size_t>(i) * 2] = static_cast<float>(envelope * value / 3.0);
+        samples[static_cast<size_t>(i) * 2 + 1] = static_cast<float>(envelope * value / 3.0);
+    }
+    SF_INFO info {};
+    info.samplerate = rate;
+    info.channels = 2;
+    info.format = SF_FORMAT_OGG | SF_FORMAT_VORBIS;
+    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+    if (!file)
+        return false;
+    const bool ok = sf_writef_float(file, samples.data(), frames) == frames;
+    return sf_close(file) == 0 && ok;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -283,6 +407,8 @@ int main(int argc, char** argv)
     ok = MakeCursor().Save(data + "textures/cursor.png") && ok;
     ok = MakeButton().Save(data + "textures/button.png") && ok;
     ok = MakeCursorSound(data + "sound/ui/cursor_change.ogg") && ok;
+    ok = MakeIntroMovie(data + "movies/intro.ogv") && ok;
+    ok = MakeIntroSound(data + "movies/intro.ogg") && ok;
     if (!ok) {
         std::fprintf(stderr, "writing the assets failed\n");
         return 1;

@@ -49,16 +49,20 @@ public:
             uint32_t type;
             int x, y;
         };
+        // The first click skips the intro movie.
         static const Step steps[] = {
-            { 0.5f, SDL_MOUSEMOTION, lampX, lampY },
-            { 0.6f, SDL_MOUSEBUTTONDOWN, lampX, lampY },
-            { 0.7f, SDL_MOUSEBUTTONUP, lampX, lampY },
-            { 0.75f, SDL_MOUSEMOTION, hintX, hintY },
-            { 0.8f, SDL_MOUSEBUTTONDOWN, hintX, hintY },
-            { 0.85f, SDL_MOUSEBUTTONUP, hintX, hintY },
-            { 0.9f, SDL_MOUSEMOTION, 100, 100 },
-            { 1.0f, SDL_MOUSEBUTTONDOWN, 100, 100 },
-            { 1.1f, SDL_MOUSEBUTTONUP, 100, 100 },
+            { 0.5f, SDL_MOUSEMOTION, 100, 100 },
+            { 0.6f, SDL_MOUSEBUTTONDOWN, 100, 100 },
+            { 0.7f, SDL_MOUSEBUTTONUP, 100, 100 },
+            { 1.1f, SDL_MOUSEMOTION, lampX, lampY },
+            { 1.2f, SDL_MOUSEBUTTONDOWN, lampX, lampY },
+            { 1.3f, SDL_MOUSEBUTTONUP, lampX, lampY },
+            { 1.35f, SDL_MOUSEMOTION, hintX, hintY },
+            { 1.4f, SDL_MOUSEBUTTONDOWN, hintX, hintY },
+            { 1.45f, SDL_MOUSEBUTTONUP, hintX, hintY },
+            { 1.5f, SDL_MOUSEMOTION, 100, 100 },
+            { 1.6f, SDL_MOUSEBUTTONDOWN, 100, 100 },
+            { 1.7f, SDL_MOUSEBUTTONUP, 100, 100 },
         };
         if (next < std::size(steps) && elapsed >= steps[next].at && frame > lastStepFrame + 1) {
             const Step& step = steps[next++];
@@ -162,6 +166,8 @@ TEST(SampleRoomTest, ClickingTheLampLightsTheRoomAndAClickLeaves)
     const std::string log = TempDir::Read(dir.Path() + "home/Brellmak/Lamp Room Test/Log.log");
     const char* road[] = {
         "sample: room entered",
+        "sample: intro started",
+        "sample: intro skipped",
         "sample: pressed lamp",
         "sample: released lamp",
         "sample: clicked lamp",

@@ -4,12 +4,17 @@
 -- Levels (the -loadLevel switch):
 --   smoke   leaves the game by itself after a few seconds (for headless runs)
 --
--- Click the lamp to light the room; then any key or click leaves.
+-- A short intro movie plays over the room first (a click skips it). Click
+-- the lamp to light the room; then any key or click leaves.
 
 Sample = {
     strings = "data/strings/sample.txt",
     chimePeriod = 2.5,
     smokeSeconds = 3.0,
+    -- The intro: 256 x 192 pictures scaled to the layout, with a soundtrack.
+    introMovie = "data/movies/intro.ogv",
+    introSound = "data/movies/intro.ogg",
+    introSeconds = 2.4,
     chimes = 0,
     -- Where the lamp stands (its centre; it is 96 x 160).
     lampX = 600,
@@ -99,7 +104,9 @@ end
 
 function LampRoom:onGameObjectClick(object)
     Log(2, "clicked " .. object:GetName())
-    if Sample.done then
+    if SampleEndIntro("skipped") then
+        return true
+    elseif Sample.done then
         SampleQuit()
     elseif object:GetName() == "lamp" then
         self:RemoveObject("lamp")
@@ -113,7 +120,9 @@ function LampRoom:onGameObjectClick(object)
 end
 
 function LampRoom:onLeftMouseDown(point)
-    if Sample.done then
+    if SampleEndIntro("skipped") then
+        return true
+    elseif Sample.done then
         SampleQuit()
     end
     return true
@@ -188,9 +197,51 @@ function StartApplication(app)
     chime.cyclic = true
     Attach(chime)
 
+    SampleStartIntro()
+
     if _START_WITH_LEVEL == "smoke" and not Attach(CreateTimer(Sample.smokeSeconds, "SampleQuit")) then
         SampleQuit()
     end
+end
+
+-- The intro covers the room until it ends or a click skips it; the mouse
+-- goes through it to the room, which ends it.
+function SampleStartIntro()
+    if not CreateMovie then
+        return
+    end
+    local movie = CreateMovie()
+    movie:setVolume(1)
+    movie:PlayMovie(Sample.introMovie, Sample.introSound)
+    if not movie:IsPlaying() or not Attach(movie) then
+        movie:Release()
+        return
+    end
+    movie:SetXY(512, 384)
+    movie:SetScale(4)
+    movie:SetZ(100)
+    movie:SetIgnoresMouse(true)
+    Sample.intro = movie
+    Attach(CreateTimer(Sample.introSeconds, "SampleIntroOver"))
+    Log(2, "intro started")
+end
+
+function SampleIntroOver()
+    SampleEndIntro("over")
+end
+
+-- False when no intro plays.
+function SampleEndIntro(how)
+    local movie = Sample.intro
+    if not movie then
+        return false
+    end
+    Sample.intro = nil
+    movie:StopMovie()
+    movie:Destroy()
+    movie:Release()
+    Log(2, "intro " .. how)
+    return true
 end
 
 function SampleChime()
