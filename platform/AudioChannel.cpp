@@ -9,6 +9,8 @@ namespace platform {
 namespace {
 
 const int feedChunkFrames = 1024;
+// Source frames fed beyond the exact need, for the resampler's filter.
+const int feedMarginFrames = 16;
 
 } // namespace
 
@@ -46,9 +48,16 @@ void AudioChannel::SetPosition(int64_t frame)
     SDL_AudioStreamClear(resampler);
 }
 
-bool AudioChannel::Feed()
+int AudioChannel::ConvertedAhead() const
 {
-    int64_t n = source->Read(feedPosition, feedBuffer.data(), feedChunkFrames);
+    return SDL_AudioStreamAvailable(resampler) / (deviceChannels * static_cast<int>(sizeof(float)));
+}
+
+bool AudioChannel::Feed(int outputFrames)
+{
+    const int64_t rate = source->SampleRate();
+    const int64_t needed = (outputFrames * rate + deviceRate - 1) / deviceRate + feedMarginFrames;
+    int64_t n = source->Read(feedPosition, feedBuffer.data(), std::min<int64_t>(needed, feedChunkFrames));
     if (n <= 0)
         return false;
     SDL_AudioStreamPut(resampler, feedBuffer.data(), static_cast<int>(n * source->Channels() * sizeof(float)));
@@ -65,7 +74,7 @@ void AudioChannel::MixInto(float* out, int frames)
         int wanted = frames - done;
         int available = SDL_AudioStreamAvailable(resampler) / frameBytes;
         if (available < wanted && !flushed) {
-            if (Feed())
+            if (Feed(wanted - available))
                 continue;
             // The source is at its end.
             length = feedPosition;

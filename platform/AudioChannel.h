@@ -35,15 +35,19 @@ public:
     // Moves playback to a source frame (clamped to the length), dropping what was converted ahead.
     void SetPosition(int64_t frame);
     // Adds up to maxMixFrames frames of this channel's output to out; at the
-    // end without repeat it stops and rewinds.
+    // end without repeat it stops and rewinds. Feeds the resampler only the
+    // source frames this mix needs.
     void MixInto(float* out, int frames);
+    // Output frames converted but not mixed yet.
+    int ConvertedAhead() const;
 
     // Largest frame count one MixInto call accepts.
     static constexpr int maxMixFrames = 1024;
 
 private:
-    // Pushes the next chunk of source frames to the resampler; false when none is left.
-    bool Feed();
+    // Pushes the source frames that give about outputFrames more output to
+    // the resampler; false when none is left.
+    bool Feed(int outputFrames);
 
     std::unique_ptr<AudioSource> source;
     _SDL_AudioStream* resampler = nullptr;

@@ -86,8 +86,15 @@ std::unique_ptr<AudioSource> AudioSource::Open(const std::string& path, bool str
         error = sf_strerror(nullptr);
         return nullptr;
     }
-    if (info.channels < 1 || info.channels > maxChannels || info.samplerate <= 0) {
+    if (info.channels < 1 || info.channels > maxChannels) {
         error = "unsupported format";
+        sf_close(file);
+        return nullptr;
+    }
+    // Rates far from the device's make the resampler's buffers and work unbounded.
+    if (info.samplerate < minSampleRate || info.samplerate > maxSampleRate) {
+        error = "sample rate " + std::to_string(info.samplerate) + " Hz outside " + std::to_string(minSampleRate) + ".."
+            + std::to_string(maxSampleRate);
         sf_close(file);
         return nullptr;
     }

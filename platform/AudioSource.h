@@ -12,9 +12,14 @@ class AudioSource {
 public:
     // Opens the file with format detection (Ogg Vorbis, WAV, FLAC, ...):
     // decoded whole, or left open and read from disk while it plays.
-    // Null when it cannot be opened or holds no audio; error says why.
+    // Null when it cannot be opened, holds no audio or its rate is outside
+    // minSampleRate..maxSampleRate; error says why.
     static std::unique_ptr<AudioSource> Open(const std::string& path, bool streaming, std::string& error);
     virtual ~AudioSource() = default;
+
+    // Sample rates accepted, in Hz.
+    static constexpr int minSampleRate = 1000;
+    static constexpr int maxSampleRate = 384000;
 
     // Format
     int Channels() const { return channels; }

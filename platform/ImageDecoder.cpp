@@ -1,6 +1,8 @@
 #include "platform/ImageDecoder.h"
 
 #include "base/Log.h"
+#include "platform/JpegDecoder.h"
+#include "platform/PngDecoder.h"
 #include "platform/files/FileNames.h"
 
 #include <SDL.h>
@@ -12,8 +14,6 @@
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_STATIC
-#define STBI_ONLY_PNG
-#define STBI_ONLY_JPEG
 #define STBI_ONLY_BMP
 #define STBI_ONLY_TGA
 #define STBI_NO_STDIO
@@ -27,15 +27,6 @@ namespace {
 uint32_t ReadU32(const uint8_t* p)
 {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
-bool SideFits(int64_t width, int64_t height, int maxSide)
-{
-    if (width <= 0 || height <= 0 || width > maxSide || height > maxSide) {
-        PH_LOG(1, "image size " << width << " x " << height << " outside 1.." << maxSide);
-        return false;
-    }
-    return true;
 }
 
 // Scales a channel read through mask to 0..255; an empty mask gives fill.
@@ -69,7 +60,7 @@ bool DecodeDDS(const uint8_t* bytes, size_t size, int maxSide, DecodedImage& out
     const uint8_t* h = bytes + 4;
     const int64_t height = ReadU32(h + 8);
     const int64_t width = ReadU32(h + 12);
-    if (!SideFits(width, height, maxSide))
+    if (!ImageSideFits(width, height, maxSide))
         return false;
     const uint8_t* pf = h + 72;
     const uint32_t flags = ReadU32(pf + 4);
@@ -132,7 +123,26 @@ bool DecodeDDS(const uint8_t* bytes, size_t size, int maxSide, DecodedImage& out
     return true;
 }
 
+bool IsPNG(const uint8_t* p, size_t size)
+{
+    return size >= 8 && std::memcmp(p, "\x89PNG\r\n\x1a\n", 8) == 0;
+}
+
+bool IsJPEG(const uint8_t* p, size_t size)
+{
+    return size >= 2 && p[0] == 0xFF && p[1] == 0xD8;
+}
+
 } // namespace
+
+bool ImageSideFits(int64_t width, int64_t height, int maxSide)
+{
+    if (width <= 0 || height <= 0 || width > maxSide || height > maxSide) {
+        PH_LOG(1, "image size " << width << " x " << height << " outside 1.." << maxSide);
+        return false;
+    }
+    return true;
+}
 
 bool DecodeImage(const void* bytes, size_t size, int maxSide, DecodedImage& out)
 {
@@ -144,6 +154,10 @@ bool DecodeImage(const void* bytes, size_t size, int maxSide, DecodedImage& out)
     }
     if (size >= 4 && std::memcmp(p, "DDS ", 4) == 0)
         return DecodeDDS(p, size, maxSide, out);
+    if (IsPNG(p, size))
+        return DecodePNG(p, size, maxSide, out);
+    if (IsJPEG(p, size))
+        return DecodeJPEG(p, size, maxSide, out);
     if (size > size_t(INT_MAX)) {
         PH_LOG(1, "image data too large");
         return false;
@@ -153,7 +167,7 @@ bool DecodeImage(const void* bytes, size_t size, int maxSide, DecodedImage& out)
         PH_LOG(1, "image not recognised: " << stbi_failure_reason());
         return false;
     }
-    if (!SideFits(w, h, maxSide))
+    if (!ImageSideFits(w, h, maxSide))
         return false;
     unsigned char* rgba = stbi_load_from_memory(p, int(size), &w, &h, &comp, 4);
     if (!rgba) {

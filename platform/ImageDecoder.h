@@ -16,9 +16,12 @@ struct DecodedImage {
     std::vector<uint8_t> data;
 };
 
-// Decodes PNG, JPEG, BMP, TGA (stb_image) or uncompressed/DXT DDS files.
-// Sides above maxSide fail before any pixel is decoded; every failure logs why.
+// Decodes PNG (libpng), JPEG (libjpeg-turbo), BMP, TGA (stb_image) or
+// uncompressed/DXT DDS files (ours). Sides above maxSide fail before any
+// pixel is decoded; every failure logs why.
 bool DecodeImage(const void* bytes, size_t size, int maxSide, DecodedImage& out);
+// False, with a log line, when a side is outside 1..maxSide.
+bool ImageSideFits(int64_t width, int64_t height, int maxSide);
 
 // Writes B,G,R,A rows (from the top) as a 24-bit BMP file, which replaces
 // the target only once complete; false on failure.

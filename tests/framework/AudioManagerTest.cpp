@@ -4,6 +4,7 @@
 #include "platform/AudioDevice.h"
 #include "support/AudioFixtures.h"
 #include "support/ChildProcess.h"
+#include "support/Fixtures.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
@@ -482,6 +483,9 @@ TEST_F(AudioManagerTest, UnreadableFilesLogOneWarningNamingTheFile)
         dir.Path() + "missing.ogg",
         dir.Write("noise.wav", testing_support::RandomBytes(2048, 11)),
         cut,
+        // Sample rates of 1 Hz and 8 MHz.
+        testing_support::FixturePath("wav_lowrate_1.wav"),
+        testing_support::FixturePath("wav_rate_8000000.wav"),
     };
     ph::logVerbosity = 4;
     testing_support::LogCapture log;
@@ -498,7 +502,7 @@ TEST_F(AudioManagerTest, UnreadableFilesLogOneWarningNamingTheFile)
                     lines.push_back(line);
             ASSERT_EQ(lines.size(), 1u) << file << " kind " << kind;
             EXPECT_EQ(lines[0].rfind("WARN: ", 0), 0u) << lines[0];
-            EXPECT_NE(lines[0].find(file), std::string::npos) << lines[0];
+            EXPECT_NE(lines[0].find("audio file not loaded: " + file), std::string::npos) << lines[0];
         }
     }
     EXPECT_FALSE(manager->LoadSound("x", files[0]));

@@ -1,6 +1,8 @@
 #include "platform/AudioStream.h"
+#include "platform/AudioChannel.h"
 #include "platform/AudioDevice.h"
 #include "support/AudioFixtures.h"
+#include "support/Fixtures.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -217,6 +219,65 @@ TEST_F(AudioStreamTest, FilesThatCannotBeDecodedFailWithAReason)
             EXPECT_FALSE(error.empty()) << c.name;
             if (stream)
                 stream->Release();
+        }
+    }
+}
+
+TEST_F(AudioStreamTest, SampleRatesOutsideTheStatedRangeAreRefused)
+{
+    const struct {
+        const char* name;
+        std::string path;
+        bool opens;
+    } cases[] = {
+        { "1 Hz file", testing_support::FixturePath("wav_lowrate_1.wav"), false },
+        { "8 MHz file", testing_support::FixturePath("wav_rate_8000000.wav"), false },
+        { "just below", dir.Path() + "999.wav", false },
+        { "lowest", dir.Path() + "1000.wav", true },
+        { "highest", dir.Path() + "384000.wav", true },
+        { "just above", dir.Path() + "384001.wav", false },
+    };
+    for (int rate : { 999, 1000, 384000, 384001 })
+        ASSERT_TRUE(testing_support::WriteWav(
+            dir.Path() + std::to_string(rate) + ".wav", rate, 1, testing_support::ConstantSamples(2000, 1, 0.5f)));
+    for (const auto& c : cases) {
+        for (bool streaming : { false, true }) {
+            std::string error;
+            ph::Pointer<AudioStream> stream = ph::AdoptPointer(AudioStream::Open(device, c.path, streaming, error));
+            EXPECT_EQ(static_cast<bool>(stream), c.opens) << c.name << " streaming " << streaming << ": " << error;
+            if (!c.opens) {
+                EXPECT_NE(error.find("sample rate"), std::string::npos) << c.name << ": " << error;
+            }
+        }
+    }
+}
+
+// The mixer feeds the resampler only what it plays: whatever the source's
+// rate, at most about half a second of output is converted ahead.
+TEST_F(AudioStreamTest, MixingConvertsOnlyAboutWhatItPlays)
+{
+    for (int rate :
+        { platform::AudioSource::minSampleRate, 8000, 22050, 96000, platform::AudioSource::maxSampleRate }) {
+        for (bool streaming : { false, true }) {
+            const std::string path = dir.Path() + "rate" + std::to_string(rate) + ".wav";
+            ASSERT_TRUE(testing_support::WriteWav(path, rate, 2, testing_support::ConstantSamples(rate * 2, 2, 0.5f)));
+            std::string error;
+            std::unique_ptr<platform::AudioSource> source = platform::AudioSource::Open(path, streaming, error);
+            ASSERT_TRUE(source) << error;
+            platform::AudioChannel channel(std::move(source), 48000, 2);
+            ASSERT_TRUE(channel.IsValid());
+            channel.playing = true;
+            std::vector<float> out(platform::AudioChannel::maxMixFrames * 2);
+            for (int i = 0; i < 47; ++i) {
+                std::fill(out.begin(), out.end(), 0.0f);
+                channel.MixInto(out.data(), platform::AudioChannel::maxMixFrames);
+                EXPECT_LE(channel.ConvertedAhead(), platform::AudioChannel::maxMixFrames + 48000 / 2)
+                    << rate << " Hz, streaming " << streaming << ", mix " << i;
+            }
+            // What is played is still the whole signal at the right speed.
+            EXPECT_NEAR(out.back(), 0.5f, 0.01f) << rate << " Hz";
+            EXPECT_EQ(channel.Position(), int64_t(47) * platform::AudioChannel::maxMixFrames * rate / 48000)
+                << rate << " Hz";
         }
     }
 }

@@ -2,6 +2,11 @@
 
 #include <zlib.h>
 
+#include <cstdio>
+// jpeglib.h needs FILE and size_t declared first.
+#include <jpeglib.h>
+
+#include <cstdlib>
 #include <cstring>
 
 namespace testing_support {
@@ -89,6 +94,78 @@ std::string MakePNG(int width, int height, const std::vector<uint32_t>& argb)
     PutChunk(png, "IDAT", packed);
     PutChunk(png, "IEND", "");
     return png;
+}
+
+std::string MakeRawPNG(int width, int height, int bitDepth, int colorType, bool interlaced,
+    const std::string& filteredRows, const std::vector<std::pair<std::string, std::string>>& chunks)
+{
+    uLongf packedSize = compressBound(uLong(filteredRows.size()));
+    std::string packed(packedSize, '\0');
+    compress(reinterpret_cast<Bytef*>(&packed[0]), &packedSize, reinterpret_cast<const Bytef*>(filteredRows.data()),
+        uLong(filteredRows.size()));
+    packed.resize(packedSize);
+    std::string png = "\x89PNG\r\n\x1a\n";
+    std::string header;
+    PutU32BE(header, uint32_t(width));
+    PutU32BE(header, uint32_t(height));
+    header.push_back(char(bitDepth));
+    header.push_back(char(colorType));
+    header.push_back(0);
+    header.push_back(0);
+    header.push_back(interlaced ? 1 : 0);
+    PutChunk(png, "IHDR", header);
+    for (const auto& chunk : chunks)
+        PutChunk(png, chunk.first.c_str(), chunk.second);
+    PutChunk(png, "IDAT", packed);
+    PutChunk(png, "IEND", "");
+    return png;
+}
+
+std::string MakeJPEG(int width, int height, const std::vector<uint32_t>& argb, JpegKind kind, int quality)
+{
+    jpeg_compress_struct cinfo;
+    jpeg_error_mgr errors;
+    cinfo.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&cinfo);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&cinfo, &buffer, &size);
+    cinfo.image_width = JDIMENSION(width);
+    cinfo.image_height = JDIMENSION(height);
+    const int components = kind == JpegKind::Grey ? 1 : kind == JpegKind::AdobeCmyk ? 4 : 3;
+    cinfo.input_components = components;
+    cinfo.in_color_space = kind == JpegKind::Grey ? JCS_GRAYSCALE : kind == JpegKind::AdobeCmyk ? JCS_CMYK : JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, quality, TRUE);
+    if (kind == JpegKind::Progressive)
+        jpeg_simple_progression(&cinfo);
+    jpeg_start_compress(&cinfo, TRUE);
+    std::vector<unsigned char> row(size_t(width) * components);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        for (int x = 0; x < width; ++x) {
+            const uint32_t c = argb[size_t(cinfo.next_scanline) * width + x];
+            unsigned char* p = &row[size_t(x) * components];
+            if (kind == JpegKind::Grey) {
+                p[0] = c & 0xFF;
+            } else if (kind == JpegKind::AdobeCmyk) {
+                p[0] = (c >> 24) & 0xFF;
+                p[1] = (c >> 16) & 0xFF;
+                p[2] = (c >> 8) & 0xFF;
+                p[3] = c & 0xFF;
+            } else {
+                p[0] = (c >> 16) & 0xFF;
+                p[1] = (c >> 8) & 0xFF;
+                p[2] = c & 0xFF;
+            }
+        }
+        JSAMPROW rows[1] = { row.data() };
+        jpeg_write_scanlines(&cinfo, rows, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    std::string jpeg(reinterpret_cast<const char*>(buffer), size);
+    free(buffer);
+    return jpeg;
 }
 
 std::string MakeDDS(int width, int height, const std::vector<uint32_t>& argb)
