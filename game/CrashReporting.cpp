@@ -98,12 +98,16 @@ void SaveCrashArchive()
         if (result != platform::SnapshotResult::Exists)
             break;
     }
+    // The logger allocates: inside a crash the lines are written directly.
+    const char* logPath = ph::GetLogFileName().c_str();
     if (result != platform::SnapshotResult::Saved) {
-        PH_LOG(0, "crash snapshot failed " << ArchivePath());
+        if (ph::logVerbosity >= 0)
+            platform::WriteCrashLogLine(logPath, "ERROR", "crash snapshot failed ", ArchivePath().c_str());
         return;
     }
-    platform::AddFileToCrashArchive(crashPath, "log.txt", ph::GetLogFileName().c_str(), platform::CrashLocalTime());
-    PH_LOG(2, "crash snapshot saved " << crashPath);
+    platform::AddFileToCrashArchive(crashPath, "log.txt", logPath, platform::CrashLocalTime());
+    if (ph::logVerbosity >= 2)
+        platform::WriteCrashLogLine(logPath, "INFO", "crash snapshot saved ", crashPath);
 }
 
 const ph::string& GetCrashArchivePath()

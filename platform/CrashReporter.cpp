@@ -5,6 +5,8 @@
 #include <execinfo.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/mman.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -339,6 +341,9 @@ zip_fileinfo InfoFor(const CrashTime& time)
     return info;
 }
 
+// Forks the archive writer (below); without one the handler writes itself.
+void StartArchiveWriter();
+
 } // namespace
 
 void SetCrashAppName(const std::string& name)
@@ -394,6 +399,8 @@ void InstallCrashHandlers()
     watchdog.sa_flags = SA_ONSTACK;
     sigemptyset(&watchdog.sa_mask);
     ::sigaction(SIGALRM, &watchdog, nullptr);
+
+    StartArchiveWriter();
 }
 
 void CallTerminateFilter()
@@ -428,7 +435,9 @@ const char* CrashReportText()
     return report;
 }
 
-SnapshotResult SaveCrashSnapshot(const char* path)
+namespace {
+
+SnapshotResult SaveSnapshotHere(const char* path)
 {
     zlib_filefunc64_def functions = RawFunctions();
     zipFile zip = zipOpen2_64(path, APPEND_STATUS_CREATE, nullptr, &functions);
@@ -444,7 +453,7 @@ SnapshotResult SaveCrashSnapshot(const char* path)
     return ok ? SnapshotResult::Saved : SnapshotResult::Failed;
 }
 
-bool AddFileToCrashArchive(const char* archivePath, const char* entryName, const char* filePath, const CrashTime& time)
+bool AddFileHere(const char* archivePath, const char* entryName, const char* filePath, const CrashTime& time)
 {
     zlib_filefunc64_def functions = RawFunctions();
     zipFile zip = zipOpen2_64(archivePath, APPEND_STATUS_ADDINZIP, nullptr, &functions);
@@ -470,6 +479,165 @@ bool AddFileToCrashArchive(const char* archivePath, const char* entryName, const
     }
     ok = zipClose(zip, nullptr) == ZIP_OK && ok;
     return ok;
+}
+
+// The archive writer: a process forked when the handlers are installed,
+// with a heap of its own. minizip and zlib allocate, and a crash inside
+// malloc leaves the crashed process's heap locked, so the handler hands the
+// archive work to it through shared memory and a socket, and waits.
+struct ArchiveRequest {
+    enum Kind : int { Snapshot = 1, AddFile = 2 };
+    int kind;
+    char path[4096];
+    char entryName[64];
+    char filePath[4096];
+    CrashTime time;
+    char reportText[sizeof(report)];
+    size_t reportLength;
+    int result;
+};
+
+ArchiveRequest* request = nullptr;
+int writerSocket = -1;
+
+void ServeArchiveRequests(int socket)
+{
+    for (;;) {
+        char byte = 0;
+        ssize_t n = ::recv(socket, &byte, 1, 0);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            ::_exit(0);
+        if (request->kind == ArchiveRequest::Snapshot) {
+            std::memcpy(report, request->reportText, sizeof(report));
+            reportLength = request->reportLength;
+            crashTime = request->time;
+            request->result = static_cast<int>(SaveSnapshotHere(request->path));
+        } else {
+            request->result = AddFileHere(request->path, request->entryName, request->filePath, request->time) ? 1 : 0;
+        }
+        while (::send(socket, &byte, 1, MSG_NOSIGNAL) < 0 && errno == EINTR) { }
+    }
+}
+
+void StartArchiveWriter()
+{
+    void* shared = ::mmap(nullptr, sizeof(ArchiveRequest), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    if (shared == MAP_FAILED)
+        return;
+    int sockets[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sockets) != 0) {
+        ::munmap(shared, sizeof(ArchiveRequest));
+        return;
+    }
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+        ::close(sockets[0]);
+        ::close(sockets[1]);
+        ::munmap(shared, sizeof(ArchiveRequest));
+        return;
+    }
+    request = static_cast<ArchiveRequest*>(shared);
+    if (pid == 0) {
+        // Nothing of the game's: no signals of its own, no output streams
+        // that a parent (a terminal, a test runner) waits on.
+        for (int sig : fatalSignals)
+            ::signal(sig, SIG_DFL);
+        ::signal(SIGALRM, SIG_DFL);
+        ::signal(SIGINT, SIG_IGN);
+        ::signal(SIGTERM, SIG_IGN);
+        ::signal(SIGHUP, SIG_IGN);
+        const int null = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+        if (null >= 0) {
+            ::dup2(null, STDIN_FILENO);
+            ::dup2(null, STDOUT_FILENO);
+            ::dup2(null, STDERR_FILENO);
+        }
+        ::close(sockets[0]);
+        ServeArchiveRequests(sockets[1]);
+        ::_exit(0);
+    }
+    ::close(sockets[1]);
+    writerSocket = sockets[0];
+}
+
+// True when the writer carried the request out; false when there is none
+// (or it went away), and the caller does the work itself.
+bool AskArchiveWriter()
+{
+    if (writerSocket < 0 || !request)
+        return false;
+    char byte = 1;
+    ssize_t sent;
+    while ((sent = ::send(writerSocket, &byte, 1, MSG_NOSIGNAL)) < 0 && errno == EINTR) { }
+    if (sent != 1)
+        return false;
+    ssize_t got;
+    while ((got = ::recv(writerSocket, &byte, 1, 0)) < 0 && errno == EINTR) { }
+    return got == 1;
+}
+
+bool CopyText(char* target, size_t capacity, const char* text)
+{
+    const size_t length = std::strlen(text);
+    if (length >= capacity)
+        return false;
+    std::memcpy(target, text, length + 1);
+    return true;
+}
+
+} // namespace
+
+SnapshotResult SaveCrashSnapshot(const char* path)
+{
+    if (request && CopyText(request->path, sizeof(request->path), path)) {
+        request->kind = ArchiveRequest::Snapshot;
+        std::memcpy(request->reportText, report, sizeof(report));
+        request->reportLength = reportLength;
+        request->time = crashTime;
+        if (AskArchiveWriter())
+            return static_cast<SnapshotResult>(request->result);
+    }
+    return SaveSnapshotHere(path);
+}
+
+bool AddFileToCrashArchive(const char* archivePath, const char* entryName, const char* filePath, const CrashTime& time)
+{
+    if (request && CopyText(request->path, sizeof(request->path), archivePath)
+        && CopyText(request->entryName, sizeof(request->entryName), entryName)
+        && CopyText(request->filePath, sizeof(request->filePath), filePath)) {
+        request->kind = ArchiveRequest::AddFile;
+        request->time = time;
+        if (AskArchiveWriter())
+            return request->result == 1;
+    }
+    return AddFileHere(archivePath, entryName, filePath, time);
+}
+
+void WriteCrashLogLine(const char* logPath, const char* level, const char* text, const char* subject)
+{
+    static char line[8192];
+    TextBuffer buffer { line, sizeof(line) };
+    buffer.AddDecimal(crashTime.hour, 2);
+    buffer.Add(":");
+    buffer.AddDecimal(crashTime.minute, 2);
+    buffer.Add(":");
+    buffer.AddDecimal(crashTime.second, 2);
+    buffer.Add(".000 ");
+    buffer.Add(level);
+    for (size_t pad = std::strlen(level); pad < 5; ++pad)
+        buffer.Add(" ");
+    buffer.Add(": ");
+    buffer.Add(text);
+    buffer.Add(subject);
+    buffer.Add("\n");
+    const int fd = logPath && *logPath ? ::open(logPath, O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC) : -1;
+    if (fd >= 0) {
+        WriteAll(fd, line, buffer.length);
+        ::close(fd);
+    }
+    WriteAll(STDERR_FILENO, line, buffer.length);
 }
 
 } // namespace platform

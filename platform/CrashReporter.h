@@ -9,8 +9,11 @@
 // A watchdog alarm ends a handler that hangs the same way.
 //
 // Everything the handler touches is prepared before the crash: fixed buffers,
-// the local-time offset, a warmed-up backtrace. Its archive functions use raw
-// file descriptors and fixed buffers (minizip still allocates its own state).
+// the local-time offset, a warmed-up backtrace. minizip allocates, and a
+// crash may stop inside the allocator with its lock held, so the archive is
+// written by a process forked at installation (its own heap), which the
+// handler asks through shared memory and a socket; without it the handler
+// writes the archive itself.
 namespace platform {
 
 // Called on the failing thread, inside the handler, before the re-raise.
@@ -51,5 +54,9 @@ SnapshotResult SaveCrashSnapshot(const char* path);
 // a deflated entry; an unreadable file gives an empty entry. False when the
 // archive cannot be opened or written.
 bool AddFileToCrashArchive(const char* archivePath, const char* entryName, const char* filePath, const CrashTime& time);
+// Appends "HH:MM:SS.000 LEVEL: text subject" (the log's pattern, at the crash
+// time) to the log file and to stderr with write(): the logger allocates,
+// and the crash may have stopped inside the allocator.
+void WriteCrashLogLine(const char* logPath, const char* level, const char* text, const char* subject);
 
 } // namespace platform

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -84,6 +85,33 @@ TEST(CrashReportingTest, SegfaultWritesNextFreeArchiveWithTheLog)
     EXPECT_EQ(0u, report.find("Test game crashed\n"));
     EXPECT_NE(std::string::npos, report.find("Reason: signal 11 (SIGSEGV), fault address 0x0000000000000010\n"));
     EXPECT_NE(std::string::npos, report.find("\nBacktrace:\n  0x"));
+}
+
+// A crash in a process whose heap cannot give memory any more (as when it
+// stopped inside the allocator, holding its lock) still leaves the archive
+// and the log line: the archive is written by a process of its own.
+TEST(CrashReportingTest, ACrashWithAnUnusableHeapStillLeavesTheArchive)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's allocator ends the process when memory runs out";
+#else
+    TempDir dir;
+    int status = RunChild([&] {
+        StartLog(dir, 10);
+        SetupCrashReporting(dir.Path(), "Test game");
+        struct rlimit none = { 0, 0 };
+        ::setrlimit(RLIMIT_AS, &none);
+        ::setrlimit(RLIMIT_DATA, &none);
+        Segfault();
+    });
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(SIGSEGV, WTERMSIG(status));
+    const std::string archive = dir.Path() + "memory.dmp0.zip";
+    bool found = false;
+    EXPECT_NE(std::string::npos, ReadZipEntry(archive, "log.txt", &found).find("line 9 before the crash"));
+    EXPECT_NE(std::string::npos, ReadZipEntry(archive, "report.txt", &found).find("Reason: signal 11 (SIGSEGV)"));
+    EXPECT_NE(std::string::npos, TempDir::Read(dir.Path() + "Log.log").find("INFO : crash snapshot saved " + archive));
+#endif
 }
 
 TEST(CrashReportingTest, UncaughtExceptionTakesTheTerminatePath)
