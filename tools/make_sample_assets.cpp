@@ -1,6 +1,7 @@
 // Makes the binary assets of the sample game under <sample>/data: the three
 // preloaded fonts ("[ZEKFONT]" tables sharing one glyph picture), a few
-// textures, the "cursor_change" sound (Ogg Vorbis) and the intro movie (Ogg
+// textures (the cursors, the spark of the dust particles), the dust particle
+// description, the "cursor_change" sound (Ogg Vorbis) and the intro movie (Ogg
 // Theora, with its soundtrack in a separate Ogg Vorbis file). Run through
 // make_sample_assets.sh.
 //
@@ -18,6 +19,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -204,6 +206,72 @@ Image MakeCursor()
             image.Set(x, y, edge ? 0xFF000000 : 0xFFFFFFFF);
         }
     return image;
+}
+
+// A pointing hand: the fingertip at (10, 0) is its hot spot.
+Image MakeHand()
+{
+    Image image(32, 32);
+    auto fill = [&](int x0, int y0, int x1, int y1) {
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) {
+                const bool edge = x == x0 || x == x1 || y == y0 || y == y1;
+                image.Set(x, y, edge ? 0xFF000000 : 0xFFFFFFFF);
+            }
+    };
+    fill(8, 0, 12, 16);   // the pointing finger
+    fill(12, 8, 16, 16);  // the folded fingers
+    fill(16, 9, 20, 16);
+    fill(20, 10, 24, 17);
+    fill(4, 12, 8, 18);   // the thumb
+    fill(6, 16, 24, 28);  // the palm
+    return image;
+}
+
+// A soft round spark, white, for particles to tint.
+Image MakeSpark()
+{
+    Image image(16, 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const float dx = x - 7.5f, dy = y - 7.5f;
+            const float d = std::sqrt(dx * dx + dy * dy) / 8.0f;
+            if (d < 1.0f)
+                image.Set(x, y, (static_cast<uint32_t>(255 * (1 - d) * (1 - d)) << 24) | 0xFFFFFF);
+        }
+    return image;
+}
+
+// Dust drifting in the lamp's light: the 128-byte particle description.
+bool MakeDust(const std::string& path)
+{
+    unsigned char record[128] = {};
+    auto put = [&](int offset, const void* value) { std::memcpy(record + offset, value, 4); };
+    auto putFloat = [&](int offset, float value) { put(offset, &value); };
+    const int32_t emission = 12;
+    put(4, &emission);
+    putFloat(8, -1.0f);          // endless
+    putFloat(12, 2.0f);          // each mote lives 2 to 4 s
+    putFloat(16, 4.0f);
+    putFloat(20, 0.0f);          // drifting up
+    putFloat(24, 6.2831853f);    // in every direction
+    putFloat(32, 5.0f);          // slowly
+    putFloat(36, 15.0f);
+    putFloat(40, -4.0f);         // rising a little
+    putFloat(44, -1.0f);
+    putFloat(64, 0.6f);          // small, shrinking
+    putFloat(68, 0.2f);
+    putFloat(72, 0.5f);
+    const float start[4] = { 1.0f, 0.9f, 0.6f, 0.8f };
+    const float end[4] = { 1.0f, 0.8f, 0.4f, 0.0f };
+    for (int i = 0; i < 4; ++i) {
+        putFloat(88 + 4 * i, start[i]);
+        putFloat(104 + 4 * i, end[i]);
+    }
+    putFloat(124, 0.5f);
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(record), sizeof(record));
+    return static_cast<bool>(out);
 }
 
 Image MakeButton()
@@ -406,6 +474,9 @@ int main(int argc, char** argv)
     ok = MakeLamp().Save(data + "textures/lamp.png") && ok;
     ok = MakeCursor().Save(data + "textures/cursor.png") && ok;
     ok = MakeButton().Save(data + "textures/button.png") && ok;
+    ok = MakeHand().Save(data + "textures/hand.png") && ok;
+    ok = MakeSpark().Save(data + "textures/spark.png") && ok;
+    ok = MakeDust(data + "particles/dust.psi") && ok;
     ok = MakeCursorSound(data + "sound/ui/cursor_change.ogg") && ok;
     ok = MakeIntroMovie(data + "movies/intro.ogv") && ok;
     ok = MakeIntroSound(data + "movies/intro.ogg") && ok;

@@ -11,5 +11,5 @@ trap 'rm -rf "$work"' EXIT
 g++ -std=c++17 -O2 -Wall -Wextra -isystem /usr/include/stb "$root/tools/make_sample_assets.cpp" \
     -o "$work/make_sample_assets" -lsndfile $(pkg-config --libs theoraenc ogg) -lm
 mkdir -p "$root/sample/data/fonts" "$root/sample/data/textures" "$root/sample/data/sound/ui" \
-    "$root/sample/data/movies"
+    "$root/sample/data/movies" "$root/sample/data/particles"
 "$work/make_sample_assets" "$fonts/DejaVuSans.ttf" "$fonts/DejaVuSerif.ttf" "$root/sample"

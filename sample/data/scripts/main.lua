@@ -78,6 +78,7 @@ function LampRoom:Load()
     room:AddSubtask(switch)
     self:SetTask(room)
     SampleBuildMenu(self)
+    SampleDust(self)
     Log(2, "room loaded")
     return true
 end
@@ -183,9 +184,7 @@ function StartApplication(app)
     Show(Text("SAMPLE_WELCOME"))
     Show(Text("SAMPLE_HELP"))
     Log(2, "screen " .. app:GetScreenWidth() .. " x " .. app:GetScreenHeight())
-    if CreateCursorByTextureName then
-        GetKestin():AddCursor(CreateCursorByTextureName("hand", "data/textures/cursor.png"))
-    end
+    SampleCursors()
 
     -- The stack keeps the room from here on.
     Sample.room = LampRoom()
@@ -242,6 +241,27 @@ function SampleEndIntro(how)
     movie:Release()
     Log(2, "intro " .. how)
     return true
+end
+
+-- The arrow is the default cursor, its hot spot at the tip; the hand shows
+-- over the lamp, pointing with its fingertip, and the arrow comes back when
+-- the mouse leaves it.
+function SampleCursors()
+    local arrow = CreateCursorByTextureName("arrow", "data/textures/cursor.png")
+    arrow:GetAnimation():SetHotSpot(0, 0)
+    GetKestin():SetDefaultCursor(arrow)
+    local hand = CreateCursorByTextureName("hand", "data/textures/hand.png")
+    hand:GetAnimation():SetHotSpot(10, 0)
+    GetKestin():AddCursor(hand)
+end
+
+-- Dust drifting in the lamp's light, from the room's particle description.
+function SampleDust(room)
+    local dust = CreateParticleSystem("data/particles/dust.psi", Animation("data/textures/spark.png"))
+    dust:SetXY(Sample.lampX, Sample.lampY)
+    dust:SetEmiterRect(-70, -90, 140, 180, false)
+    dust.z = 2
+    room:Add(dust)
 end
 
 function SampleChime()
