@@ -1,6 +1,7 @@
 #include "game/KestinGUIElement.h"
 
 #include "base/AutoreleasePool.h"
+#include "enginecore/ZEK_Impl.h"
 #include "framework/InputEvent.h"
 #include "game/Event.h"
 #include "game/GUIEffect.h"
@@ -68,4 +69,18 @@ uint32_t FadeGUIColor(uint32_t argb, float opacity)
 {
     const float alpha = static_cast<float>(argb >> 24) * std::min(1.0f, std::max(0.0f, opacity));
     return (static_cast<uint32_t>(alpha) << 24) | (argb & 0x00FFFFFFu);
+}
+
+void KestinGUIElement::DrawStretched(GfxQuad quad, const ph::Rect& bounds, uint32_t argb)
+{
+    const float xs[4] = { bounds.minX(), bounds.maxX(), bounds.maxX(), bounds.minX() };
+    const float ys[4] = { bounds.minY(), bounds.minY(), bounds.maxY(), bounds.maxY() };
+    for (int i = 0; i < 4; ++i) {
+        quad.v[i].x = xs[i];
+        quad.v[i].y = ys[i];
+        quad.v[i].colour = argb;
+    }
+    ZEK_Impl* core = ZEK_Impl::AcquireInstance();
+    core->Gfx_DrawLayeredQuad(&quad);
+    core->System_Release();
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "base/Rect.h"
 #include "base/String.h"
+#include "enginecore/ZEK.h"
 #include "framework/GUIElement.h"
 #include "game/EventDispatcher.h"
 #include "game/HoverCursor.h"
@@ -50,6 +52,11 @@ public:
 
     // The event type of DetachWithEvent.
     static const char* const detachEvent;
+
+protected:
+    // Draws the quad stretched over the bounds (screen-aligned), every
+    // corner in the colour.
+    static void DrawStretched(GfxQuad quad, const ph::Rect& bounds, uint32_t argb);
 
 private:
     ph::string cursorName;

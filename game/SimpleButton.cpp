@@ -3,7 +3,6 @@
 #include "base/AffineTransform.h"
 #include "base/AutoreleasePool.h"
 #include "base/Log.h"
-#include "enginecore/ZEK_Impl.h"
 #include "framework/Application.h"
 #include "framework/AudioManager.h"
 #include "framework/AudioTrack.h"
@@ -144,18 +143,7 @@ void SimpleButton::Render()
         return;
     const uint32_t argb = FadeGUIColor(texture->GetColor(), o);
     texture->SetFrame(currentFrame);
-    GfxQuad quad = texture->GetQuad();
-    const ph::Rect& b = GetWorldBounds();
-    const float xs[4] = { b.minX(), b.maxX(), b.maxX(), b.minX() };
-    const float ys[4] = { b.minY(), b.minY(), b.maxY(), b.maxY() };
-    for (int i = 0; i < 4; ++i) {
-        quad.v[i].x = xs[i];
-        quad.v[i].y = ys[i];
-        quad.v[i].colour = argb;
-    }
-    ZEK_Impl* core = ZEK_Impl::AcquireInstance();
-    core->Gfx_DrawLayeredQuad(&quad);
-    core->System_Release();
+    DrawStretched(texture->GetQuad(), GetWorldBounds(), argb);
 }
 
 bool SimpleButton::HitTest(float x, float y)

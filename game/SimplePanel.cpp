@@ -2,7 +2,6 @@
 
 #include "base/AffineTransform.h"
 #include "base/AutoreleasePool.h"
-#include "enginecore/ZEK_Impl.h"
 #include "render/Animation.h"
 #include "render/DrawFilledRect.h"
 
@@ -49,17 +48,7 @@ void SimplePanel::Render()
         pr::DrawFilledRect(b.minX(), b.minY(), b.width(), b.height(), argb);
         return;
     }
-    GfxQuad quad = texture->GetLocalQuad();
-    const float xs[4] = { b.minX(), b.maxX(), b.maxX(), b.minX() };
-    const float ys[4] = { b.minY(), b.minY(), b.maxY(), b.maxY() };
-    for (int i = 0; i < 4; ++i) {
-        quad.v[i].x = xs[i];
-        quad.v[i].y = ys[i];
-        quad.v[i].colour = argb;
-    }
-    ZEK_Impl* core = ZEK_Impl::AcquireInstance();
-    core->Gfx_DrawLayeredQuad(&quad);
-    core->System_Release();
+    DrawStretched(texture->GetLocalQuad(), b, argb);
 }
 
 bool SimplePanel::HitTest(float x, float y)

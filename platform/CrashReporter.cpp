@@ -84,6 +84,16 @@ struct TextBuffer {
     }
 };
 
+// "HH:MM:SS" of the time.
+void AddClock(TextBuffer& text, const CrashTime& time)
+{
+    text.AddDecimal(time.hour, 2);
+    text.Add(":");
+    text.AddDecimal(time.minute, 2);
+    text.Add(":");
+    text.AddDecimal(time.second, 2);
+}
+
 const char* SignalName(int sig)
 {
     switch (sig) {
@@ -165,11 +175,7 @@ void ComposeReport(const char* reason, const void* faultAddress, bool hasAddress
     text.Add("-");
     text.AddDecimal(crashTime.day, 2);
     text.Add(" ");
-    text.AddDecimal(crashTime.hour, 2);
-    text.Add(":");
-    text.AddDecimal(crashTime.minute, 2);
-    text.Add(":");
-    text.AddDecimal(crashTime.second, 2);
+    AddClock(text, crashTime);
     text.Add("\nVersion: ");
     text.Add(buildVersion);
     text.Add("\nBacktrace:\n");
@@ -619,11 +625,7 @@ void WriteCrashLogLine(const char* logPath, const char* level, const char* text,
 {
     static char line[8192];
     TextBuffer buffer { line, sizeof(line) };
-    buffer.AddDecimal(crashTime.hour, 2);
-    buffer.Add(":");
-    buffer.AddDecimal(crashTime.minute, 2);
-    buffer.Add(":");
-    buffer.AddDecimal(crashTime.second, 2);
+    AddClock(buffer, crashTime);
     buffer.Add(".000 ");
     buffer.Add(level);
     for (size_t pad = std::strlen(level); pad < 5; ++pad)
