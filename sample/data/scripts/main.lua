@@ -20,6 +20,9 @@ Sample = {
     lampX = 600,
     lampY = 300,
     done = false,
+    -- The key left of 1 (` on a US keyboard) opens the developer console;
+    -- its command "close" closes it.
+    consoleKey = 192,
 }
 
 -- The engine's log, its string tables and its console, each used when the
@@ -131,6 +134,10 @@ end
 
 function LampRoom:onKeyDown(key)
     Log(3, "key " .. key)
+    if key == Sample.consoleKey then
+        SampleOpenConsole()
+        return true
+    end
     if Sample.done then
         SampleQuit()
         return true
@@ -262,6 +269,32 @@ function SampleDust(room)
     dust:SetEmiterRect(-70, -90, 140, 180, false)
     dust.z = 2
     room:Add(dust)
+end
+
+-- The keys go to the console only once the input target is next updated,
+-- which every change of the main screen stack does: a screen pushed and
+-- popped at once makes that change.
+local function SampleRefreshKeys()
+    local stack = GetKestin():GetMainScreenStack()
+    local blink = Screen("keys")
+    stack:Push(blink)
+    stack:Pop()
+    blink:Destroy()
+end
+
+function SampleOpenConsole()
+    Console:Show()
+    SampleRefreshKeys()
+    Log(2, "console opened")
+end
+
+if ConsoleCommands then
+    ConsoleCommands.close = function(words)
+        Console:Hide()
+        SampleRefreshKeys()
+        Log(2, "console closed")
+        return "closed"
+    end
 end
 
 function SampleChime()
