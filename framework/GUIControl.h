@@ -89,7 +89,6 @@ protected:
     void BeginClip();
     void EndClip();
     static void Replay(AudioTrack* track);
-    void RestartActionSound() { Replay(actionSound.Get()); }
 
 private:
     enum : uint32_t {
