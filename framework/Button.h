@@ -5,6 +5,8 @@
 #include "base/Vector.h"
 #include "framework/GUIControl.h"
 
+#include <cstdint>
+
 namespace pr {
 class Animation;
 }
@@ -19,7 +21,8 @@ class TextField;
 // where its texture is opaque.
 class Button : public GUIControl {
 public:
-    enum ButtonMode { SingleFrame = 0, FourFrames = 1 };
+    // Any other value is stored and cuts nothing.
+    enum ButtonMode : int32_t { SingleFrame = 0, FourFrames = 1 };
 
     // A non-empty texture name sets the texture in four-frame mode.
     Button(const ph::string& name, const ph::string& textureName);

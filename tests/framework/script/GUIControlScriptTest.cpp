@@ -81,6 +81,7 @@ TEST_F(GUIControlScriptTest, FactoriesAttachedInTheTickSurviveTheOthersDie)
         EXPECT_FALSE(lost.Get());
         // The dead value raises on use instead of touching freed memory.
         EXPECT_FALSE(ScriptVM::GetInstance().DoString("lost:SetTag(1)"));
+        ph::AutoreleasePool cleanup;
         Run("root:Remove(kept) kept = nil lost = nil collectgarbage()");
     }
 }
