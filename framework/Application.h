@@ -91,6 +91,8 @@ public:
     void BeginDrag(InvocationArg<ph::Vec2>* move, InvocationArg<ph::Vec2>* end);
     void HandleDragEvent(InputEvent* event);
     void EndDrag();
+    // Ends the drag whose end callback this is without calling either callback.
+    void CancelDrag(InvocationArg<ph::Vec2>* end);
     bool IsDragging() const { return (stateFlags & CapturedFlag) != 0; }
     // Draws the tree and the cursor and presents.
     void RenderFrame();

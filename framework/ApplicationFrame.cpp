@@ -211,6 +211,17 @@ void Application::EndDrag()
     dragTarget = nullptr;
 }
 
+void Application::CancelDrag(InvocationArg<ph::Vec2>* end)
+{
+    if (!IsDragging() || !end || dragEnd.Get() != end)
+        return;
+    stateFlags &= ~CapturedFlag;
+    ph::Pointer<Element> target = dragTarget;
+    dragMove = nullptr;
+    dragEnd = nullptr;
+    dragTarget = nullptr;
+}
+
 void Application::RenderFrame()
 {
     ph::AutoreleasePool pool;

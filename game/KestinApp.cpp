@@ -7,6 +7,7 @@
 #include "framework/Console.h"
 #include "framework/Cursor.h"
 #include "framework/ScriptVM.h"
+#include "framework/TextField.h"
 #include "framework/script/ScriptAdopt.h"
 #include "framework/script/ScriptCall.h"
 #include "game/CGUIEffectsManager.h"
@@ -15,6 +16,7 @@
 #include "game/KestinAppScriptGlobals.h"
 #include "game/Screen.h"
 #include "game/ScreenStack.h"
+#include "game/SimpleLabel.h"
 #include "render/Font.h"
 #include "render/ResourceCache.h"
 
@@ -154,10 +156,10 @@ void KestinApp::DisplayMessage(const ph::string& caption, const ph::string& text
     if (!mainScreenStack->Push(shown))
         return;
     wf::AdoptScriptObject(shown.Get());
-    // "lblTitle" (a label) and "lblText" (a text field) get the caption and
-    // text once those element classes exist.
-    (void)caption;
-    (void)text;
+    if (auto* title = dynamic_cast<SimpleLabel*>(shown->GetChildByName("lblTitle", true)))
+        title->SetText(caption);
+    if (auto* body = dynamic_cast<wf::TextField*>(shown->GetChildByName("lblText", true)))
+        body->SetText(text);
 }
 
 void KestinApp::UpdateInputTarget()

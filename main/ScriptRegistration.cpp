@@ -5,6 +5,7 @@
 #include "framework/script/AudioScript.h"
 #include "framework/script/ConsoleScript.h"
 #include "framework/script/CursorScript.h"
+#include "framework/script/GUIControlScript.h"
 #include "framework/script/GUIElementScript.h"
 #include "framework/script/LogScript.h"
 #include "framework/script/MovieScript.h"
@@ -72,7 +73,11 @@ void RegisterScriptModules(lua_State* L)
     wf::RegisterAudioManager(L);
     wf::RegisterSoundElement(L);
     wf::RegisterVoiceElement(L);
-    // RegisterGUIControl, RegisterProgressBar, RegisterSlider, RegisterTextField, RegisterListView,
-    // RegisterButton
+    wf::RegisterGUIControl(L);
+    wf::RegisterProgressBar(L);
+    wf::RegisterSlider(L);
+    wf::RegisterTextField(L);
+    wf::RegisterListView(L);
+    wf::RegisterButton(L);
     wf::RegisterStringTables(L);
 }

@@ -275,3 +275,50 @@ end
     EXPECT_EQ(0, ExitCode(game.Run()));
     EXPECT_EQ("Box true", TempDir::Read(game.Path() + "result.txt")) << game.Log();
 }
+
+TEST(ProgramEntryTest, DisplayMessageFillsTheBoxAndItsHandlerOutlivesCollections)
+{
+    GameFolder game;
+    game.Write("data/scripts/main.lua", R"(
+class 'Box' (Screen)
+function Box:__init()
+    Screen.__init(self, "Box")
+    local panel = CreateSimplePanelSolid("panel", 300, 200, 40, 40, 40, 255)
+    self:Add(panel)
+    panel:Add(CreateSimpleLabel("lblTitle"))
+    local text = CreateTextField()
+    text:SetName("lblText")
+    panel:Add(text)
+    local ok = CreateButton("btnOk", "")
+    ok.title = "OK"
+    ok:SetAction("OnOk", self)
+    self:Add(ok)
+end
+function Box:onUpdate(dt) Updates = (Updates or 0) + 1 end
+function MessageBoxScreen() return Box() end
+function StartApplication(app)
+    Base = Screen("Base")
+    GetKestin():GetMainScreenStack():Push(Base)
+    CreateTimer(0.1, "Show"):AttachTo(Base)
+end
+function Show()
+    GetKestin():DisplayMessage("Title", "Text")
+    for i = 1, 4 do collectgarbage("collect") end
+    Updates = 0
+    CreateTimer(0.2, "Quit"):AttachTo(GetKestin():GetMainScreenStack():Top())
+end
+function Quit()
+    for i = 1, 4 do collectgarbage("collect") end
+    local box = GetKestin():GetMainScreenStack():Top()
+    local title = box:GetChildByName("lblTitle", true)
+    local text = box:GetChildByName("lblText", true)
+    local ok = box:GetChildByName("btnOk", true)
+    local f = io.open("result.txt", "w")
+    f:write(box:GetName(), "|", title:GetText(), "|", text.text, "|", ok.title, "|", tostring(Updates > 0))
+    f:close()
+    GetApplication():PerformExit()
+end
+)");
+    EXPECT_EQ(0, ExitCode(game.Run()));
+    EXPECT_EQ("Box|Title|Text|OK|true", TempDir::Read(game.Path() + "result.txt")) << game.Log();
+}

@@ -33,6 +33,9 @@ const int lampY = 300 * 600 / 768;
 // The menu's hint button, its centre at (140, 660) in the layout.
 const int hintX = 140 * 800 / 1024;
 const int hintY = 660 * 600 / 768;
+// The message box's OK button, its centre at (512, 420) in the layout.
+const int okX = 512 * 800 / 1024;
+const int okY = 420 * 600 / 768;
 
 // A game whose ticks play a fixed script of mouse events. Steps follow game
 // time, not frame counts, so the room's fade-in is over before the first
@@ -54,15 +57,16 @@ public:
             { 0.5f, SDL_MOUSEMOTION, 100, 100 },
             { 0.6f, SDL_MOUSEBUTTONDOWN, 100, 100 },
             { 0.7f, SDL_MOUSEBUTTONUP, 100, 100 },
-            { 1.1f, SDL_MOUSEMOTION, lampX, lampY },
-            { 1.2f, SDL_MOUSEBUTTONDOWN, lampX, lampY },
-            { 1.3f, SDL_MOUSEBUTTONUP, lampX, lampY },
-            { 1.35f, SDL_MOUSEMOTION, hintX, hintY },
-            { 1.4f, SDL_MOUSEBUTTONDOWN, hintX, hintY },
-            { 1.45f, SDL_MOUSEBUTTONUP, hintX, hintY },
-            { 1.5f, SDL_MOUSEMOTION, 100, 100 },
-            { 1.6f, SDL_MOUSEBUTTONDOWN, 100, 100 },
-            { 1.7f, SDL_MOUSEBUTTONUP, 100, 100 },
+            { 1.1f, SDL_MOUSEMOTION, hintX, hintY },
+            { 1.15f, SDL_MOUSEBUTTONDOWN, hintX, hintY },
+            { 1.2f, SDL_MOUSEBUTTONUP, hintX, hintY },
+            { 1.25f, SDL_MOUSEMOTION, lampX, lampY },
+            { 1.3f, SDL_MOUSEBUTTONDOWN, lampX, lampY },
+            { 1.35f, SDL_MOUSEBUTTONUP, lampX, lampY },
+            // The room is done: its message box is up, and OK leaves.
+            { 1.5f, SDL_MOUSEMOTION, okX, okY },
+            { 1.6f, SDL_MOUSEBUTTONDOWN, okX, okY },
+            { 1.7f, SDL_MOUSEBUTTONUP, okX, okY },
         };
         if (next < std::size(steps) && elapsed >= steps[next].at && frame > lastStepFrame + 1) {
             const Step& step = steps[next++];
@@ -137,7 +141,7 @@ TEST(SampleRoomTest, PlayerProcess)
     ::_exit(PlayGame(folder));
 }
 
-TEST(SampleRoomTest, ClickingTheLampLightsTheRoomAndAClickLeaves)
+TEST(SampleRoomTest, ClickingTheLampLightsTheRoomAndTheMessageBoxLeaves)
 {
     // The game folder: this program, the sample's data, app.ini and play.url.
     TempDir dir;
@@ -168,12 +172,13 @@ TEST(SampleRoomTest, ClickingTheLampLightsTheRoomAndAClickLeaves)
         "sample: room entered",
         "sample: intro started",
         "sample: intro skipped",
+        "sample: menu: menuHint",
         "sample: pressed lamp",
         "sample: released lamp",
         "sample: clicked lamp",
         "sample: task complete: lamp",
         "sample: task complete: light the room",
-        "sample: menu: menuHint",
+        "sample: message box OK",
         "sample: exit",
     };
     std::size_t at = 0;
@@ -195,8 +200,9 @@ TEST(SampleRoomTest, ClickingTheLampLightsTheRoomAndAClickLeaves)
     while (error != std::string::npos && isRegistryLine(error))
         error = log.find("ERROR: ", error + 1);
     EXPECT_EQ(std::string::npos, error) << log;
-    // The lamp went with its click: the later click was on the background.
+    // The lamp went with its click, and the box's click stayed in the box.
     EXPECT_EQ(std::string::npos, log.find("pressed lamp", log.find("clicked lamp"))) << log;
+    EXPECT_EQ(std::string::npos, log.find("sample: clicked", log.find("task complete: light the room"))) << log;
 }
 
 } // namespace

@@ -5,7 +5,8 @@
 --   smoke   leaves the game by itself after a few seconds (for headless runs)
 --
 -- A short intro movie plays over the room first (a click skips it). Click
--- the lamp to light the room; then any key or click leaves.
+-- the lamp to light the room; a message box then says so, and its OK button
+-- (or Enter) leaves.
 
 Sample = {
     strings = "data/strings/sample.txt",
@@ -181,6 +182,48 @@ function SampleRoomDone(task)
     Sample.done = true
     Log(2, "task complete: " .. task:GetName())
     Show(Text("SAMPLE_DONE"))
+    GetKestin():DisplayMessage(Text("SAMPLE_DONE_TITLE"), Text("SAMPLE_DONE"))
+end
+
+-- The message box the engine shows (DisplayMessage): it fills "lblTitle"
+-- and "lblText"; the OK button leaves the game.
+class 'SampleMessageBox' (Screen)
+
+function SampleMessageBox:__init()
+    Screen.__init(self, "MessageBox")
+    local panel = CreateSimplePanelSolid("messagePanel", 400, 200, 30, 30, 50, 230)
+    panel:SetXY(312, 260)
+    panel:SetZ(50)
+    self:Add(panel)
+    local title = CreateSimpleLabel("lblTitle")
+    title:SetXY(20, 15)
+    title:SetTextColor(255, 255, 230, 160)
+    panel:Add(title)
+    -- Controls are placed by their rect, relative to the parent.
+    local text = CreateTextField()
+    text:SetName("lblText")
+    text:SetRect(20, 50, 360, 60)
+    panel:Add(text)
+    local ok = CreateButton("btnOk", "data/textures/button.png")
+    ok:SetMode(0)
+    ok:SetXY(200, 160)
+    ok.title = "OK"
+    -- The caption covers the button's frame but leaves the clicks to it.
+    local caption = ok:GetCaption()
+    caption:SetRect(0, 0, 200, 48)
+    caption:SetIgnoresMouse(true)
+    ok.keyEquivalent = 13
+    ok:SetAction("OnOk", self)
+    panel:Add(ok)
+end
+
+function SampleMessageBox:OnOk(button)
+    Log(2, "message box " .. button.title)
+    SampleQuit()
+end
+
+function MessageBoxScreen()
+    return SampleMessageBox()
 end
 
 function StartApplication(app)
