@@ -2,6 +2,7 @@
 
 #include "base/AutoreleasePool.h"
 #include "base/Log.h"
+#include "render/RenderClipper.h"
 
 #include <algorithm>
 #include <utility>
@@ -173,6 +174,15 @@ const CompositeObject* CompositeObject::AsCompositeConst() const
 CompositeObject* CompositeObject::AsComposite()
 {
     return this;
+}
+
+const pr::RenderClipper* CompositeObject::AsClipper() const
+{
+    if (!clipperKnown) {
+        clipper = dynamic_cast<const pr::RenderClipper*>(this);
+        clipperKnown = true;
+    }
+    return clipper;
 }
 
 void CompositeObject::UpdateChildren(float dt)

@@ -5,6 +5,10 @@
 
 #include <vector>
 
+namespace pr {
+class RenderClipper;
+}
+
 namespace wf {
 
 // An object with an ordered list of children, each held by one reference.
@@ -39,6 +43,9 @@ public:
 
     const CompositeObject* AsCompositeConst() const override;
     CompositeObject* AsComposite() override;
+    // The object's clipping rectangle when its class has one, else null;
+    // looked up once, on the first call after construction.
+    const pr::RenderClipper* AsClipper() const;
 
     // Update pass: updates each unpaused child, reaps the dead and those
     // whose update returned false, then compacts. Children added during
@@ -79,6 +86,9 @@ private:
 
     void DetachSlot(std::size_t index);
 
+    // AsClipper's answer, once known.
+    mutable const pr::RenderClipper* clipper = nullptr;
+    mutable bool clipperKnown = false;
     bool needsSort = false;
     bool needsCompaction = false;
     // Passes over this list now running (nested frame loops nest them).

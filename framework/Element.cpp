@@ -167,8 +167,9 @@ float Element::GetEffectiveOpacity() const
     float e = transparency * opacity;
     if (GetIgnoresParentOpacity())
         return e;
-    if (const Element* parent = dynamic_cast<const Element*>(Parent()))
-        return e * parent->GetEffectiveOpacity();
+    const CompositeObject* parent = Parent();
+    if (const Element* element = parent ? parent->AsElementConst() : nullptr)
+        return e * element->GetEffectiveOpacity();
     return e;
 }
 
@@ -205,8 +206,8 @@ bool Element::WouldDependOnSelf(Element* target) const
             return false;
         seen.push_back(e);
         const Element* next = e->linkTarget.Get();
-        if (!next)
-            next = dynamic_cast<const Element*>(e->Parent());
+        if (!next && e->Parent())
+            next = e->Parent()->AsElementConst();
         e = next;
     }
     // A descendant depends on this element through its parents unless a
@@ -264,7 +265,8 @@ Element* Element::ReferenceElement()
     // A dead target reads null: the parent takes its place.
     if (Element* target = linkTarget.Get())
         return target;
-    return dynamic_cast<Element*>(Parent());
+    CompositeObject* parent = Parent();
+    return parent ? parent->AsElement() : nullptr;
 }
 
 void Element::RebuildLocalTransform()
@@ -312,6 +314,16 @@ bool Element::UpdateTransform(int stamp)
     SetTransformDirty(false);
     updatingTransform = false;
     return true;
+}
+
+const Element* Element::AsElementConst() const
+{
+    return this;
+}
+
+Element* Element::AsElement()
+{
+    return this;
 }
 
 bool Element::BeginTransformPass(int stamp)

@@ -6,6 +6,7 @@
 namespace wf {
 
 class CompositeObject;
+class Element;
 
 // A member of the scene tree: named, ordered by z among its siblings,
 // visible, pausable, and dead once destroyed. Its parent owns it (one
@@ -37,6 +38,9 @@ public:
     // The object as a composite, null for a plain object.
     virtual const CompositeObject* AsCompositeConst() const;
     virtual CompositeObject* AsComposite();
+    // The object as an element, null when it is none.
+    virtual const Element* AsElementConst() const;
+    virtual Element* AsElement();
     // Called right after the object joined a parent.
     virtual void OnAttached();
 
