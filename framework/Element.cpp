@@ -3,6 +3,7 @@
 #include "base/Log.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace wf {
@@ -271,16 +272,23 @@ Element* Element::ReferenceElement()
 
 void Element::RebuildLocalTransform()
 {
-    ph::AffineTransform m;
-    if (hotSpot.x != 0 || hotSpot.y != 0)
-        m.Concat(ph::AffineTransform::Translation(-hotSpot.x, -hotSpot.y));
-    if (scale.x != 1 || scale.y != 1)
-        m.Concat(ph::AffineTransform::Scale(scale.x, scale.y));
-    if (angle != 0)
-        m.Rotate(angle);
-    if (position.x != 0 || position.y != 0)
-        m.Concat(ph::AffineTransform::Translation(position.x, position.y));
-    localTransform = m;
+    // Minus the hot spot, scale, rotate, plus the position, multiplied out.
+    float cs = 1;
+    float sn = 0;
+    if (angle != 0) {
+        cs = std::cos(angle);
+        sn = std::sin(angle);
+    }
+    const float a = cs * scale.x;
+    const float b = sn * scale.x;
+    const float c = -sn * scale.y;
+    const float d = cs * scale.y;
+    localTransform = ph::AffineTransform(a, b, c, d, position.x, position.y);
+    // Skipped at the origin, so a non-finite scale leaves the offset alone.
+    if (hotSpot.x != 0 || hotSpot.y != 0) {
+        localTransform.tx -= a * hotSpot.x + c * hotSpot.y;
+        localTransform.ty -= b * hotSpot.x + d * hotSpot.y;
+    }
 }
 
 bool Element::UpdateTransform(int stamp)
