@@ -85,6 +85,8 @@ private:
     struct UpdateWalk;
 
     void DetachSlot(std::size_t index);
+    // Brings the children's slot indices up to date.
+    void RenumberSlots();
 
     // AsClipper's answer, once known.
     mutable const pr::RenderClipper* clipper = nullptr;
@@ -96,6 +98,10 @@ private:
     // The running update passes over this list, innermost first.
     UpdateWalk* updateWalk = nullptr;
     std::vector<ph::Pointer<Object>> children;
+    // Insertions shift the slots after them; from here on the children's
+    // slot indices may be stale.
+    static constexpr std::size_t noStaleSlot = static_cast<std::size_t>(-1);
+    std::size_t firstStaleSlot = noStaleSlot;
 };
 
 } // namespace wf

@@ -3,6 +3,8 @@
 #include "base/RefCounter.h"
 #include "base/String.h"
 
+#include <cstddef>
+
 namespace wf {
 
 class CompositeObject;
@@ -93,6 +95,8 @@ private:
     int z = 0;
     ph::string name;
     CompositeObject* parent = nullptr;
+    // Index of the parent's slot holding the object; the parent keeps it.
+    std::size_t slot = 0;
 };
 
 } // namespace wf
