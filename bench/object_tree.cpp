@@ -6,6 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
 namespace {
 
 // Root -> 10 branches -> 10 twigs each -> leaves spread over the twigs.
@@ -94,8 +96,36 @@ void BM_AddAndReap(benchmark::State& state)
     state.counters["per_child"] = PerObject(perFrame);
 }
 
+// Destroys every child of one large composite, one by one in list order,
+// then lets an update pass reap the slots.
+void BM_DestroyOneByOne(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        ph::Pointer<wf::CompositeObject> parent(new wf::CompositeObject, ph::adopt);
+        std::vector<wf::Object*> objects;
+        objects.reserve(static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i) {
+            auto* child = new wf::Object;
+            parent->Add(child);
+            child->Release();
+            objects.push_back(child);
+        }
+        state.ResumeTiming();
+        {
+            ph::AutoreleasePool pool;
+            for (wf::Object* object : objects)
+                object->Destroy();
+            parent->UpdateChildren(0.016f);
+        }
+    }
+    state.counters["per_object"] = PerObject(count);
+}
+
 } // namespace
 
 BENCHMARK(BM_UpdatePass)->Arg(1000)->Arg(10000)->Arg(100000);
 BENCHMARK(BM_RenderPass)->Arg(1000)->Arg(10000)->Arg(100000);
 BENCHMARK(BM_AddAndReap)->Arg(0)->Arg(1000);
+BENCHMARK(BM_DestroyOneByOne)->Arg(10000)->Arg(100000)->Iterations(2)->Unit(benchmark::kMillisecond);

@@ -2,6 +2,7 @@
 
 #include "base/AutoreleasePool.h"
 #include "base/Log.h"
+#include "render/RenderClipper.h"
 
 #include <algorithm>
 #include <utility>
@@ -138,6 +139,9 @@ void CompositeObject::Insert(Object* child, int index)
         child->parent->Remove(child);
     const std::size_t slot = std::min(static_cast<std::size_t>(std::max(index, 0)), children.size());
     children.insert(children.begin() + static_cast<std::ptrdiff_t>(slot), moving);
+    child->slot = slot;
+    if (slot + 1 < children.size())
+        firstStaleSlot = std::min(firstStaleSlot, slot + 1);
     for (UpdateWalk* walk = updateWalk; walk; walk = walk->outer) {
         if (slot <= walk->index) {
             ++walk->index;
@@ -155,14 +159,13 @@ void CompositeObject::Insert(Object* child, int index)
 
 void CompositeObject::Remove(Object* child)
 {
-    if (!child)
+    // Only a child here holds this composite as its parent.
+    if (!child || child->parent != this)
         return;
-    for (std::size_t i = 0; i < children.size(); ++i) {
-        if (children[i].Get() == child) {
-            DetachSlot(i);
-            return;
-        }
-    }
+    if (child->slot >= children.size() || children[child->slot].Get() != child)
+        RenumberSlots();
+    if (child->slot < children.size() && children[child->slot].Get() == child)
+        DetachSlot(child->slot);
 }
 
 const CompositeObject* CompositeObject::AsCompositeConst() const
@@ -173,6 +176,15 @@ const CompositeObject* CompositeObject::AsCompositeConst() const
 CompositeObject* CompositeObject::AsComposite()
 {
     return this;
+}
+
+const pr::RenderClipper* CompositeObject::AsClipper() const
+{
+    if (!clipperKnown) {
+        clipper = dynamic_cast<const pr::RenderClipper*>(this);
+        clipperKnown = true;
+    }
+    return clipper;
 }
 
 void CompositeObject::UpdateChildren(float dt)
@@ -237,6 +249,8 @@ void CompositeObject::SortChildren()
         InsertionSort(children);
     else
         std::stable_sort(children.begin(), children.end(), HigherZ);
+    firstStaleSlot = 0;
+    RenumberSlots();
     needsSort = false;
 }
 
@@ -257,9 +271,11 @@ void CompositeObject::Compact()
         }
         if (kept != i)
             children[kept] = std::move(children[i]);
+        child->slot = kept;
         ++kept;
     }
     children.erase(children.begin() + static_cast<std::ptrdiff_t>(kept), children.end());
+    firstStaleSlot = noStaleSlot;
     needsCompaction = false;
     // A dead child may still have a frame on the stack: with a pool open
     // it lives until the pool drains.
@@ -279,6 +295,7 @@ void CompositeObject::ClearChildren()
 {
     std::vector<ph::Pointer<Object>> dropped;
     dropped.swap(children);
+    firstStaleSlot = noStaleSlot;
     for (const ph::Pointer<Object>& child : dropped) {
         if (child)
             child->parent = nullptr;
@@ -292,6 +309,15 @@ Object* CompositeObject::GetChildAt(int index) const
     if (index < 0 || static_cast<std::size_t>(index) >= children.size())
         return nullptr;
     return children[static_cast<std::size_t>(index)].Get();
+}
+
+void CompositeObject::RenumberSlots()
+{
+    for (std::size_t i = firstStaleSlot; i < children.size(); ++i) {
+        if (Object* child = children[i].Get())
+            child->slot = i;
+    }
+    firstStaleSlot = noStaleSlot;
 }
 
 void CompositeObject::DetachSlot(std::size_t index)

@@ -5,6 +5,10 @@
 
 #include <vector>
 
+namespace pr {
+class RenderClipper;
+}
+
 namespace wf {
 
 // An object with an ordered list of children, each held by one reference.
@@ -39,6 +43,9 @@ public:
 
     const CompositeObject* AsCompositeConst() const override;
     CompositeObject* AsComposite() override;
+    // The object's clipping rectangle when its class has one, else null;
+    // looked up once, on the first call after construction.
+    const pr::RenderClipper* AsClipper() const;
 
     // Update pass: updates each unpaused child, reaps the dead and those
     // whose update returned false, then compacts. Children added during
@@ -78,7 +85,12 @@ private:
     struct UpdateWalk;
 
     void DetachSlot(std::size_t index);
+    // Brings the children's slot indices up to date.
+    void RenumberSlots();
 
+    // AsClipper's answer, once known.
+    mutable const pr::RenderClipper* clipper = nullptr;
+    mutable bool clipperKnown = false;
     bool needsSort = false;
     bool needsCompaction = false;
     // Passes over this list now running (nested frame loops nest them).
@@ -86,6 +98,10 @@ private:
     // The running update passes over this list, innermost first.
     UpdateWalk* updateWalk = nullptr;
     std::vector<ph::Pointer<Object>> children;
+    // Insertions shift the slots after them; from here on the children's
+    // slot indices may be stale.
+    static constexpr std::size_t noStaleSlot = static_cast<std::size_t>(-1);
+    std::size_t firstStaleSlot = noStaleSlot;
 };
 
 } // namespace wf

@@ -3,6 +3,7 @@
 #include "base/Log.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace wf {
@@ -167,8 +168,9 @@ float Element::GetEffectiveOpacity() const
     float e = transparency * opacity;
     if (GetIgnoresParentOpacity())
         return e;
-    if (const Element* parent = dynamic_cast<const Element*>(Parent()))
-        return e * parent->GetEffectiveOpacity();
+    const CompositeObject* parent = Parent();
+    if (const Element* element = parent ? parent->AsElementConst() : nullptr)
+        return e * element->GetEffectiveOpacity();
     return e;
 }
 
@@ -205,8 +207,8 @@ bool Element::WouldDependOnSelf(Element* target) const
             return false;
         seen.push_back(e);
         const Element* next = e->linkTarget.Get();
-        if (!next)
-            next = dynamic_cast<const Element*>(e->Parent());
+        if (!next && e->Parent())
+            next = e->Parent()->AsElementConst();
         e = next;
     }
     // A descendant depends on this element through its parents unless a
@@ -264,21 +266,29 @@ Element* Element::ReferenceElement()
     // A dead target reads null: the parent takes its place.
     if (Element* target = linkTarget.Get())
         return target;
-    return dynamic_cast<Element*>(Parent());
+    CompositeObject* parent = Parent();
+    return parent ? parent->AsElement() : nullptr;
 }
 
 void Element::RebuildLocalTransform()
 {
-    ph::AffineTransform m;
-    if (hotSpot.x != 0 || hotSpot.y != 0)
-        m.Concat(ph::AffineTransform::Translation(-hotSpot.x, -hotSpot.y));
-    if (scale.x != 1 || scale.y != 1)
-        m.Concat(ph::AffineTransform::Scale(scale.x, scale.y));
-    if (angle != 0)
-        m.Rotate(angle);
-    if (position.x != 0 || position.y != 0)
-        m.Concat(ph::AffineTransform::Translation(position.x, position.y));
-    localTransform = m;
+    // Minus the hot spot, scale, rotate, plus the position, multiplied out.
+    float cs = 1;
+    float sn = 0;
+    if (angle != 0) {
+        cs = std::cos(angle);
+        sn = std::sin(angle);
+    }
+    const float a = cs * scale.x;
+    const float b = sn * scale.x;
+    const float c = -sn * scale.y;
+    const float d = cs * scale.y;
+    localTransform = ph::AffineTransform(a, b, c, d, position.x, position.y);
+    // Skipped at the origin, so a non-finite scale leaves the offset alone.
+    if (hotSpot.x != 0 || hotSpot.y != 0) {
+        localTransform.tx -= a * hotSpot.x + c * hotSpot.y;
+        localTransform.ty -= b * hotSpot.x + d * hotSpot.y;
+    }
 }
 
 bool Element::UpdateTransform(int stamp)
@@ -312,6 +322,16 @@ bool Element::UpdateTransform(int stamp)
     SetTransformDirty(false);
     updatingTransform = false;
     return true;
+}
+
+const Element* Element::AsElementConst() const
+{
+    return this;
+}
+
+Element* Element::AsElement()
+{
+    return this;
 }
 
 bool Element::BeginTransformPass(int stamp)

@@ -86,6 +86,9 @@ public:
     // the pass); true when the world transform changed in this pass.
     bool UpdateTransform(int stamp) override;
 
+    const Element* AsElementConst() const override;
+    Element* AsElement() override;
+
     // Hit testing (layout coordinates); a plain element is never hit itself.
     virtual bool HitTest(float x, float y);
 

@@ -13,8 +13,10 @@ namespace {
 // Whether a clipping composite hides the point (truncated toward zero).
 bool ClippedAway(const CompositeObject* composite, const ph::Vec2* point)
 {
-    const auto* clipper = dynamic_cast<const pr::RenderClipper*>(composite);
-    if (!point || !clipper || !clipper->IsClipping())
+    if (!point)
+        return false;
+    const pr::RenderClipper* clipper = composite->AsClipper();
+    if (!clipper || !clipper->IsClipping())
         return false;
     const double x = std::trunc(point->x);
     const double y = std::trunc(point->y);
@@ -52,7 +54,7 @@ Element* Search(Object* root, const ph::Vec2* point, const ElementPredicate& pre
         if (Element* hit = Search(child, point, predicate))
             return hit;
     }
-    if (Element* self = dynamic_cast<Element*>(composite)) {
+    if (Element* self = composite->AsElement()) {
         if (predicate(self))
             return self;
     }

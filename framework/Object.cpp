@@ -60,6 +60,16 @@ CompositeObject* Object::AsComposite()
     return nullptr;
 }
 
+const Element* Object::AsElementConst() const
+{
+    return nullptr;
+}
+
+Element* Object::AsElement()
+{
+    return nullptr;
+}
+
 void Object::OnAttached()
 {
 }

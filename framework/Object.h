@@ -3,9 +3,12 @@
 #include "base/RefCounter.h"
 #include "base/String.h"
 
+#include <cstddef>
+
 namespace wf {
 
 class CompositeObject;
+class Element;
 
 // A member of the scene tree: named, ordered by z among its siblings,
 // visible, pausable, and dead once destroyed. Its parent owns it (one
@@ -37,6 +40,9 @@ public:
     // The object as a composite, null for a plain object.
     virtual const CompositeObject* AsCompositeConst() const;
     virtual CompositeObject* AsComposite();
+    // The object as an element, null when it is none.
+    virtual const Element* AsElementConst() const;
+    virtual Element* AsElement();
     // Called right after the object joined a parent.
     virtual void OnAttached();
 
@@ -89,6 +95,8 @@ private:
     int z = 0;
     ph::string name;
     CompositeObject* parent = nullptr;
+    // Index of the parent's slot holding the object; the parent keeps it.
+    std::size_t slot = 0;
 };
 
 } // namespace wf

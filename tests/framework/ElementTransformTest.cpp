@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -145,6 +147,50 @@ TEST_F(ElementTest, TransformTable)
         c.setUp(parent, e, other);
         Render(root);
         EXPECT_POINT(World(e, c.point), c.expected.x, c.expected.y);
+    }
+}
+
+// The local transform against the product it stands for: minus the hot
+// spot, scale, rotate, plus the position, on random inputs (each part left
+// at its neutral value now and then).
+TEST_F(ElementTest, LocalTransformMatchesTheProductOfItsParts)
+{
+    std::mt19937 random(26);
+    std::uniform_real_distribution<float> positions(-1000, 1000);
+    std::uniform_real_distribution<float> scales(-4, 4);
+    std::uniform_real_distribution<float> hotSpots(-200, 200);
+    std::uniform_real_distribution<float> angles(-10, 10);
+    std::bernoulli_distribution neutral(0.2);
+    for (int i = 0; i < 400; ++i) {
+        const Vec2 position = neutral(random) ? Vec2() : Vec2(positions(random), positions(random));
+        const Vec2 scale = neutral(random) ? Vec2(1, 1) : Vec2(scales(random), scales(random));
+        const Vec2 hotSpot = neutral(random) ? Vec2() : Vec2(hotSpots(random), hotSpots(random));
+        const float angle = neutral(random) ? 0.0f : angles(random);
+        SCOPED_TRACE(::testing::Message()
+            << "case " << i << ": position " << position.x << ", " << position.y << " scale " << scale.x << ", "
+            << scale.y << " hot spot " << hotSpot.x << ", " << hotSpot.y << " angle " << angle);
+        ph::Pointer<Element> e = MakeElement("e");
+        e->SetPosition(position);
+        e->SetScaleVector(scale);
+        e->SetCenter(hotSpot);
+        e->SetAngle(angle);
+        Render(e);
+
+        ph::AffineTransform expected = ph::AffineTransform::Translation(-hotSpot.x, -hotSpot.y);
+        expected.Concat(ph::AffineTransform::Scale(scale.x, scale.y));
+        expected.Rotate(angle);
+        expected.Concat(ph::AffineTransform::Translation(position.x, position.y));
+        const ph::AffineTransform& actual = e->GetLocalTransform();
+        const float linear = 1e-5f * (1 + std::max(std::fabs(scale.x), std::fabs(scale.y)));
+        const float offset = 1e-5f
+            * (1 + std::fabs(position.x) + std::fabs(position.y)
+                + 2 * std::max(std::fabs(scale.x), std::fabs(scale.y)) * (std::fabs(hotSpot.x) + std::fabs(hotSpot.y)));
+        EXPECT_NEAR(actual.a, expected.a, linear);
+        EXPECT_NEAR(actual.b, expected.b, linear);
+        EXPECT_NEAR(actual.c, expected.c, linear);
+        EXPECT_NEAR(actual.d, expected.d, linear);
+        EXPECT_NEAR(actual.tx, expected.tx, offset);
+        EXPECT_NEAR(actual.ty, expected.ty, offset);
     }
 }
 

@@ -313,6 +313,73 @@ TEST_F(UpdatePassTest, CompactionHandsDeadChildrenToTheOpenPool)
     EXPECT_EQ(alive.count("c"), 0u);
 }
 
+// Leaving empties exactly the child's own slot however the list was
+// reshaped before: insertions in front or in the middle, sorting,
+// compaction, an insertion during an update pass.
+TEST_F(UpdatePassTest, LeavingEmptiesTheChildsOwnSlotAfterTheListChanged)
+{
+    struct LeaveCase {
+        const char* name;
+        std::function<void(Tree&)> reshape;
+        std::vector<std::string> leaving;
+        std::vector<std::string> children;
+    };
+    const std::vector<LeaveCase> cases {
+        { "untouched", [](Tree&) {}, { "d", "a" }, { "-", "b", "c", "-" } },
+        { "inserted in front", [](Tree& t) { t.root->Insert(t.p["e"] = ph::Autorelease(new Probe("e")), 0); },
+            { "c", "e" }, { "-", "a", "b", "-", "d" } },
+        { "inserted in the middle",
+            [](Tree& t) {
+                t.root->Insert(t.p["e"] = ph::Autorelease(new Probe("e")), 2);
+                t.root->Insert(t.p["f"] = ph::Autorelease(new Probe("f")), 1);
+            },
+            { "d", "b", "a" }, { "-", "f", "-", "e", "c", "-" } },
+        { "sorted",
+            [](Tree& t) {
+                t.p["c"]->SetZ(5);
+                t.p["b"]->SetZ(3);
+                t.root->SortChildren();
+            },
+            { "a", "c" }, { "-", "b", "-", "d" } },
+        { "compacted, then inserted",
+            [](Tree& t) {
+                t.p["a"]->Detach();
+                t.root->Compact();
+                t.root->Insert(ph::Autorelease(new Probe("e")), 1);
+            },
+            { "d", "b" }, { "-", "e", "c", "-" } },
+        { "inserted in front during a pass",
+            [](Tree& t) {
+                Probe* root = t.root;
+                t.p["b"]->action = [root] {
+                    root->Insert(ph::Autorelease(new Probe("e")), 0);
+                    return true;
+                };
+                root->UpdateChildren(0.f);
+            },
+            { "c", "a" }, { "e", "-", "b", "-", "d" } },
+        { "moved to another parent and back",
+            [](Tree& t) {
+                t.p["b"]->AttachTo(t.top.Get());
+                t.root->Insert(t.p["b"], 0);
+            },
+            { "d", "b" }, { "-", "a", "-", "c", "-" } },
+    };
+    for (const LeaveCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Tree tree;
+        ph::AutoreleasePool pool;
+        c.reshape(tree);
+        for (const std::string& name : c.leaving) {
+            ASSERT_EQ(tree.p.count(name), 1u) << name;
+            tree.p[name]->Detach();
+        }
+        EXPECT_EQ(ChildNames(*tree.root), c.children);
+        for (const std::string& name : c.leaving)
+            EXPECT_EQ(tree.p[name]->Parent(), nullptr);
+    }
+}
+
 TEST_F(UpdatePassTest, DeadCompositeUpdatesNoChildren)
 {
     Tree tree;
