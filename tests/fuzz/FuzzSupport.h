@@ -73,8 +73,8 @@ std::string ReadFile(const std::string& path);
 
 // The property a target checks; a failure aborts, so both the fuzzer and
 // the replay see it.
-#define FUZZ_CHECK(condition_)                                   \
-    do {                                                         \
-        if (!(condition_))                                       \
-            ::fuzz::Fail(#condition_, __FILE__, __LINE__);       \
+#define FUZZ_CHECK(condition_)                                                                                         \
+    do {                                                                                                               \
+        if (!(condition_))                                                                                             \
+            ::fuzz::Fail(#condition_, __FILE__, __LINE__);                                                             \
     } while (0)

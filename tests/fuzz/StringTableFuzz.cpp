@@ -3,6 +3,7 @@
 // texts back exactly.
 
 #include "FuzzSupport.h"
+#include "base/Log.h"
 #include "enginecore/StringTable.h"
 #include "enginecore/ZEK_Impl.h"
 
@@ -40,6 +41,8 @@ std::string Escape(const std::string& s)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    // The tables are made without a file: keep its "file not found" line quiet.
+    ph::logVerbosity = -1;
     ZEK_Impl* core = ZEK_Impl::AcquireInstance();
     {
         fuzz::Input in(data, size);
