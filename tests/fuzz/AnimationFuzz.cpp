@@ -35,8 +35,11 @@ void Trace(fuzz::Input& in)
         high = i == 0 ? v : std::max(high, v);
         trace.AddKey(t, v);
     }
-    if (in.Byte() & 1)
-        trace.Shift(in.Float());
+    if (in.Byte() & 1) {
+        const float dt = in.Float();
+        moderate = moderate && Moderate(dt);
+        trace.Shift(dt);
+    }
     const bool sorted = in.Byte() & 1;
     if (sorted)
         trace.Sort();

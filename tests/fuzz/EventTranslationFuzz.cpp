@@ -6,6 +6,7 @@
 #include "platform/EventTranslation.h"
 #include "platform/KeyStateTable.h"
 
+#include <cstddef>
 #include <cstring>
 
 namespace {
@@ -27,7 +28,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const std::string body = in.String(sizeof e);
         std::memcpy(&e, body.data(), body.size());
         e.type = types[pick % (sizeof types / sizeof types[0])];
-        // SDL always ends its texts.
+        // SDL gives only scancodes of its range and always ends its texts.
+        if (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) {
+            uint32_t scancode;
+            std::memcpy(&scancode, reinterpret_cast<const char*>(&e.key.keysym) + offsetof(SDL_Keysym, scancode),
+                sizeof scancode);
+            e.key.keysym.scancode = static_cast<SDL_Scancode>(scancode % SDL_NUM_SCANCODES);
+        }
         if (e.type == SDL_TEXTINPUT)
             e.text.text[sizeof e.text.text - 1] = '\0';
         if (e.type == SDL_TEXTEDITING)

@@ -6,11 +6,14 @@
 #include "platform/KeyTranslation.h"
 #include "platform/Windows1252.h"
 
+#include <algorithm>
 #include <cstring>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const std::string text(reinterpret_cast<const char*>(data), size);
+    // Typed text never holds a NUL: SDL hands it over as a C string.
+    std::string text(reinterpret_cast<const char*>(data), size);
+    text.erase(std::remove(text.begin(), text.end(), '\0'), text.end());
     const std::string narrow = platform::ConvertUtf8ToWindows1252(text);
     FUZZ_CHECK(narrow.size() <= text.size());
     // Plain ASCII passes unchanged.
@@ -22,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     std::string characters;
     for (unsigned char c : text)
-        if (platform::Windows1252CodePoint(c) != 0 || c == 0)
+        if (platform::Windows1252CodePoint(c) != 0)
             characters += static_cast<char>(c);
     const std::string wide = platform::ConvertWindows1252ToUtf8(characters);
     FUZZ_CHECK(platform::ConvertUtf8ToWindows1252(wide) == characters);
