@@ -197,9 +197,9 @@ def stored_zip(entries, password=None):
 def zip_pack():
     out = io.BytesIO()
     with zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED) as z:
-        z.writestr("data/scripts/main.lua", "print('hello')\n" * 20)
-        z.writestr("A.TXT", "upper")
-        z.writestr("empty.txt", "")
+        # Fixed dates, so the seeds come out the same on every run.
+        for name, text in (("data/scripts/main.lua", "print('hello')\n" * 20), ("A.TXT", "upper"), ("empty.txt", "")):
+            z.writestr(zipfile.ZipInfo(name, (2020, 1, 1, 0, 0, 0)), text, zipfile.ZIP_DEFLATED)
     put("zip_pack", "deflated.zip", out.getvalue())
     put("zip_pack", "zipcrypto.zip", stored_zip([("a.txt", b"secret text"), ("b\\c.txt", b"x" * 40)], "kestin"))
     inner = stored_zip([("a.txt", b"inner")], "nitsek")
