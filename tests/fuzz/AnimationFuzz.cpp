@@ -49,8 +49,10 @@ void Trace(fuzz::Input& in)
         FUZZ_CHECK(trace.ValueAt(t, value) == (keys > 0));
         if (keys == 1 && moderate)
             FUZZ_CHECK(value == trace.GetKeys()[0].value);
+        // Interpolation rounds by about one float step of the values.
+        const float slack = 1e-3f + 1e-6f * (std::fabs(low) + std::fabs(high));
         if (keys > 1 && sorted && moderate && std::isfinite(t))
-            FUZZ_CHECK(value >= low - 1e-3f * (1 + std::fabs(low)) && value <= high + 1e-3f * (1 + std::fabs(high)));
+            FUZZ_CHECK(value >= low - slack && value <= high + slack);
         trace.ApplyAt(t);
     }
 }
