@@ -107,7 +107,20 @@ long DiskSeek(voidpf, voidpf stream, ZPOS64_T offset, int origin)
         whence = SEEK_END;
     else if (origin != ZLIB_FILEFUNC_SEEK_SET)
         return -1;
-    return fseeko(File(stream), static_cast<off_t>(offset), whence) == 0 ? 0 : -1;
+    // Like the memory functions, no seek lands beyond the end: minizip then
+    // sees the same archive from disk as from memory.
+    FILE* file = File(stream);
+    const off_t here = ftello(file);
+    if (here < 0 || fseeko(file, 0, SEEK_END) != 0)
+        return -1;
+    const off_t end = ftello(file);
+    const off_t from = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? here : end;
+    const off_t to = from + static_cast<off_t>(offset);
+    if (end < 0 || to < 0 || to > end) {
+        fseeko(file, here, SEEK_SET);
+        return -1;
+    }
+    return fseeko(file, to, SEEK_SET) == 0 ? 0 : -1;
 }
 
 int DiskClose(voidpf, voidpf stream)

@@ -84,7 +84,9 @@ bool AnimationTrace::ValueAt(float t, float& value)
         value = k0.value;
         return true;
     }
-    float f = static_cast<float>((t - k0.time) / (k1.time - k0.time));
+    // The key range may reach past the keys (it starts at 0, and keys may
+    // all lie before it): beyond the end keys their values hold.
+    float f = std::clamp(static_cast<float>((t - k0.time) / (k1.time - k0.time)), 0.0f, 1.0f);
     value = k0.value + f * (k1.value - k0.value);
     return true;
 }

@@ -91,11 +91,13 @@ bool DeleteDesktopValue(const std::string& name)
     if (path.empty())
         return false;
     Entries entries = ReadEntries(path);
-    auto it = FindEntry(entries, name);
-    if (it == entries.end())
-        return true;
-    entries.erase(it);
-    return WriteEntries(path, entries);
+    // A file edited by hand may hold the name more than once: all of them go.
+    bool found = false;
+    for (auto it = FindEntry(entries, name); it != entries.end(); it = FindEntry(entries, name)) {
+        entries.erase(it);
+        found = true;
+    }
+    return !found || WriteEntries(path, entries);
 }
 
 bool GetDesktopValue(const std::string& name, std::string& value)

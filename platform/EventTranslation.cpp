@@ -11,12 +11,20 @@ namespace platform {
 
 namespace {
 
+// Coordinates far outside any screen saturate instead of overflowing.
+int32_t ClampToInt32(double v)
+{
+    if (!(v > -2147483648.0))
+        return INT32_MIN;
+    return v < 2147483647.0 ? static_cast<int32_t>(v) : INT32_MAX;
+}
+
 void MapPoint(const WindowMapping& mapping, int32_t windowX, int32_t windowY, int32_t& x, int32_t& y)
 {
     float sx = mapping.scaleX > 0.0f ? mapping.scaleX : 1.0f;
     float sy = mapping.scaleY > 0.0f ? mapping.scaleY : 1.0f;
-    x = static_cast<int32_t>(std::floor((static_cast<float>(windowX) - mapping.offsetX) / sx));
-    y = static_cast<int32_t>(std::floor((static_cast<float>(windowY) - mapping.offsetY) / sy));
+    x = ClampToInt32(std::floor((static_cast<float>(windowX) - mapping.offsetX) / sx));
+    y = ClampToInt32(std::floor((static_cast<float>(windowY) - mapping.offsetY) / sy));
 }
 
 uintptr_t MouseKeyFlags(const KeyStateTable& keys)
@@ -241,17 +249,18 @@ std::vector<Message> TranslateEvents(
         case SDL_MOUSEWHEEL: {
             if (!lookup(event.wheel.windowID, mapping))
                 break;
-            int32_t notches = event.wheel.y;
+            int64_t notches = event.wheel.y;
             if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED)
                 notches = -notches;
             if (notches == 0)
                 break;
             message.window = mapping.window;
             message.message = WM_MOUSEWHEEL;
-            uint32_t delta = static_cast<uint32_t>(notches * static_cast<int32_t>(WHEEL_DELTA)) & 0xFFFF;
+            uint32_t delta = static_cast<uint32_t>(notches * WHEEL_DELTA) & 0xFFFF;
             message.wParam = (static_cast<uintptr_t>(delta) << 16) | MouseKeyFlags(keys);
             // Screen coordinates, as Windows gives them.
-            message.lParam = MakeLParam(event.wheel.mouseX + mapping.screenX, event.wheel.mouseY + mapping.screenY);
+            message.lParam = MakeLParam(ClampToInt32(static_cast<double>(event.wheel.mouseX) + mapping.screenX),
+                ClampToInt32(static_cast<double>(event.wheel.mouseY) + mapping.screenY));
             out.push_back(message);
             break;
         }

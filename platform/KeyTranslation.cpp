@@ -159,7 +159,10 @@ void AppendUtf8(std::string& out, uint32_t codePoint)
 
 int32_t MapKeyToVirtualKey(int32_t key, int32_t scancodeNumber, bool numLock)
 {
-    SDL_Scancode scancode = static_cast<SDL_Scancode>(scancodeNumber);
+    // Numbers outside SDL's range are no scancode (nor a valid enum value).
+    const SDL_Scancode scancode = scancodeNumber >= 0 && scancodeNumber < SDL_NUM_SCANCODES
+        ? static_cast<SDL_Scancode>(scancodeNumber)
+        : SDL_SCANCODE_UNKNOWN;
     int32_t pad = MapKeypad(scancode, numLock);
     if (pad >= 0)
         return pad;
@@ -179,7 +182,7 @@ int32_t MapKeyToVirtualKey(int32_t key, int32_t scancodeNumber, bool numLock)
 
 int32_t MapKeyToSidedModifier(int32_t scancode)
 {
-    switch (static_cast<SDL_Scancode>(scancode)) {
+    switch (scancode) {
     case SDL_SCANCODE_LSHIFT:
         return VK_LSHIFT;
     case SDL_SCANCODE_RSHIFT:

@@ -1,6 +1,7 @@
 #include "render/AnimationTimeline.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <limits>
 
@@ -77,15 +78,18 @@ int AnimationTimeline::Advance(float dt, int f)
 {
     if (!playing || !std::isfinite(dt))
         return f;
-    time += dt;
-    if (!(secondsPerFrame <= time))
+    // Summed in double: the float clock would reach infinity after steps
+    // near the float range, and infinity over a rate has no step count.
+    const double total = static_cast<double>(time) + dt;
+    if (!(secondsPerFrame <= total)) {
+        time = static_cast<float>(std::clamp(total, -double(FLT_MAX), double(FLT_MAX)));
         return f;
+    }
     // A frame left beyond the count (after SetFrames) is brought back in,
     // so the ends are met.
     if (f >= frames)
         f = Wrap(f);
 
-    const double total = time;
     const double spf = secondsPerFrame;
     double steps = std::floor(total / spf);
     // Past the first two passes the walk repeats with this period, so the

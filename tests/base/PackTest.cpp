@@ -141,16 +141,9 @@ TEST_F(PackTest, FailedAttachLeavesNoPack)
     EXPECT_FALSE(fs.HasPack());
 }
 
-TEST(PackMemoryFilesTest, SeekHonoursItsOffsetAndReportsFailure)
+// Seeks over a 10-byte file "0123456789", then a read of 3 bytes.
+void SeekTable(const zlib_filefunc64_def& f, voidpf stream)
 {
-    ph::Pointer<ph::Data<char>> data(new ph::Data<char>(10), ph::adopt);
-    std::memcpy(data->buffer, "0123456789", 10);
-    zlib_filefunc64_def f;
-    ph::FillMemoryFileFunctions(&f);
-    voidpf stream = f.zopen64_file(f.opaque, data.Get(), ZLIB_FILEFUNC_MODE_READ | ZLIB_FILEFUNC_MODE_EXISTING);
-    ASSERT_NE(stream, nullptr);
-    EXPECT_EQ(data->GetCount(), 2);
-
     const struct {
         ZPOS64_T offset;
         int origin;
@@ -167,15 +160,41 @@ TEST(PackMemoryFilesTest, SeekHonoursItsOffsetAndReportsFailure)
         { ZPOS64_T(-2), ZLIB_FILEFUNC_SEEK_CUR, 0, 5 },
     };
     for (const auto& s : seeks) {
-        EXPECT_EQ(f.zseek64_file(f.opaque, stream, s.offset, s.origin), s.result);
+        EXPECT_EQ(f.zseek64_file(f.opaque, stream, s.offset, s.origin), s.result) << s.offset << " " << s.origin;
         EXPECT_EQ(f.ztell64_file(f.opaque, stream), s.position);
     }
     char buf[3];
     EXPECT_EQ(f.zread_file(f.opaque, stream, buf, 3), 3u);
     EXPECT_EQ(std::string(buf, 3), "567");
     EXPECT_EQ(f.zerror_file(f.opaque, stream), 0);
+}
+
+TEST(PackMemoryFilesTest, SeekHonoursItsOffsetAndReportsFailure)
+{
+    ph::Pointer<ph::Data<char>> data(new ph::Data<char>(10), ph::adopt);
+    std::memcpy(data->buffer, "0123456789", 10);
+    zlib_filefunc64_def f;
+    ph::FillMemoryFileFunctions(&f);
+    voidpf stream = f.zopen64_file(f.opaque, data.Get(), ZLIB_FILEFUNC_MODE_READ | ZLIB_FILEFUNC_MODE_EXISTING);
+    ASSERT_NE(stream, nullptr);
+    EXPECT_EQ(data->GetCount(), 2);
+
+    SeekTable(f, stream);
     EXPECT_EQ(f.zclose_file(f.opaque, stream), 0);
     EXPECT_EQ(data->GetCount(), 1);
+}
+
+// Disk files seek by the same rules, so minizip sees the same archive.
+TEST(PackDiskFilesTest, SeekRefusesTheSamePlacesAsMemory)
+{
+    testing_support::TempDir dir;
+    const std::string path = dir.Write("ten.bin", "0123456789");
+    zlib_filefunc64_def f;
+    ph::FillDiskFileFunctions(&f);
+    voidpf stream = f.zopen64_file(f.opaque, path.c_str(), ZLIB_FILEFUNC_MODE_READ | ZLIB_FILEFUNC_MODE_EXISTING);
+    ASSERT_NE(stream, nullptr);
+    SeekTable(f, stream);
+    EXPECT_EQ(f.zclose_file(f.opaque, stream), 0);
 }
 
 } // namespace

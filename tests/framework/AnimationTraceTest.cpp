@@ -26,4 +26,32 @@ TEST(AnimationTraceTest, OneKeyGivesItsValueAtEveryTime)
     }
 }
 
+// Between and around its keys a track gives their values, never one beyond
+// them, also when all keys lie before time 0 or Shift moved them there.
+TEST(AnimationTraceTest, ValuesStayBetweenTheEndKeys)
+{
+    const struct {
+        float first, second, shift, t, value;
+    } cases[] = {
+        { -2, -1, 0, -1.5f, 5 },
+        { -2, -1, 0, -0.5f, 10 },
+        { -2, -1, 0, -3, 0 },
+        { 1, 2, -5, -2.5f, 10 },
+        { 1, 2, -5, -3.5f, 5 },
+        { 0, 1, 0, 0.5f, 5 },
+        { 0, 1, 0, 2, 10 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.t);
+        wf::AnimationTrace trace;
+        trace.AddKey(c.first, 0);
+        trace.AddKey(c.second, 10);
+        trace.Sort();
+        trace.Shift(c.shift);
+        float value = -1;
+        ASSERT_TRUE(trace.ValueAt(c.t, value));
+        EXPECT_FLOAT_EQ(c.value, value);
+    }
+}
+
 } // namespace

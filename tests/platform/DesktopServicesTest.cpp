@@ -216,6 +216,18 @@ TEST_F(DesktopServicesTest, RegistryStandInKeepsOtherValues)
     EXPECT_EQ(platform::DesktopRegistryPath(), temp.Path() + "config/Brellmak/desktop-registry");
 }
 
+// A file edited by hand may name a value twice; a delete removes both.
+TEST_F(DesktopServicesTest, RegistryStandInDeletesEveryCopyOfAName)
+{
+    std::filesystem::create_directories(temp.Path() + "config/Brellmak");
+    temp.Write("config/Brellmak/desktop-registry", "Wallpaper=/a.bmp\nOther=1\nWALLPAPER=/b.bmp\n");
+    EXPECT_TRUE(platform::DeleteDesktopValue("wallpaper"));
+    std::string value;
+    EXPECT_FALSE(platform::GetDesktopValue("Wallpaper", value));
+    ASSERT_TRUE(platform::GetDesktopValue("Other", value));
+    EXPECT_EQ(value, "1");
+}
+
 // Only a regular file is the registry: a FIFO in its place is neither read
 // (which would block) nor replaced.
 TEST_F(DesktopServicesTest, RegistryStandInRefusesAFifo)

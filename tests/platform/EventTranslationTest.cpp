@@ -251,6 +251,16 @@ TEST(EventTranslation, WheelIsIn120thsAtScreenCoordinates)
     EXPECT_EQ(static_cast<int16_t>(HighWord(messages[1].wParam)), -240);
 }
 
+// Counts and places no device gives keep to the low 16 bits without
+// overflowing on the way.
+TEST(EventTranslation, HugeWheelCountsAndPlacesWrapToTheLowBits)
+{
+    KeyStateTable keys;
+    auto messages = TranslateEvents({ Wheel(21474836, INT32_MAX, INT32_MIN) }, keys, LookUp);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(static_cast<int16_t>(HighWord(messages[0].wParam)), static_cast<int16_t>((21474836LL * 120) & 0xFFFF));
+}
+
 TEST(EventTranslation, WindowEventsBecomeActivationPaintSizeAndClose)
 {
     SDL_Event resized = WindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED);

@@ -27,3 +27,13 @@ TEST(KeyTranslation, Windows1252RoundTrip)
     // Broken sequences never read past the end.
     EXPECT_EQ(ConvertUtf8ToWindows1252("\xE2\x82"), "?");
 }
+
+TEST(KeyTranslation, NumbersOutsideTheScancodeRangeAreNoKey)
+{
+    // The layout's key still counts; the scancode is ignored.
+    EXPECT_EQ(MapKeyToVirtualKey('a', -1, false), 'A');
+    EXPECT_EQ(MapKeyToVirtualKey(0, 1 << 30, true), 0);
+    EXPECT_EQ(MapKeyToVirtualKey(0, 512, false), 0);
+    EXPECT_EQ(MapKeyToSidedModifier(0x7FFFFFFF), 0);
+    EXPECT_EQ(MapKeyToSidedModifier(-225), 0);
+}

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -142,7 +143,7 @@ TEST(AnimationTimelineTest, SpeedGuards)
             EXPECT_FLOAT_EQ(t.secondsPerFrame, 0.25f) << c.speed;
         }
         int f = t.Play();
-        for (float dt : { 0.5f, 1e30f, inf, nan, 3.0f }) {
+        for (float dt : { 0.5f, 1e30f, FLT_MAX, FLT_MAX, inf, nan, 3.0f }) {
             f = t.Advance(dt, f);
             EXPECT_GE(f, 0) << c.speed;
             EXPECT_LT(f, 5) << c.speed;

@@ -1,0 +1,237 @@
+#!/usr/bin/env python3
+"""Writes the seed inputs of the fuzz targets into tests/fuzz/corpus/<target>/.
+
+Each seed follows its target's input layout (see tests/fuzz/*Fuzz.cpp). The
+reproducers of faults found earlier sit beside the seeds, named repro_*.
+Run from anywhere: python3 tools/make_fuzz_corpus.py
+"""
+
+import io
+import os
+import struct
+import wave
+import zipfile
+import zlib
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "fuzz", "corpus")
+
+
+def put(target, name, data):
+    folder = os.path.join(ROOT, target)
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, "seed_" + name), "wb") as f:
+        f.write(data if isinstance(data, bytes) else data.encode("latin-1"))
+
+
+def sized(s):
+    b = s.encode("latin-1") if isinstance(s, str) else s
+    return bytes([len(b)]) + b
+
+
+def f32(*values):
+    return b"".join(struct.pack("<f", v) for v in values)
+
+
+def ini():
+    put("ini", "empty", sized("Game") + sized("Title") + sized("Kestin") + sized("Game") + sized("Width"))
+    put("ini", "app", sized("Game") + sized("Title") + sized("New") + sized("Screen") + sized("Width")
+        + b"[Game]\r\nTitle = \"Old title\"\r\n\r\n[Screen]\r\nWidth=800\r\nHeight=600\r\n")
+    put("ini", "comments", sized("a") + sized("b") + sized("c") + sized("A") + sized("B")
+        + b"; comment\n[A]\nb='quoted'\n  [ a ]  \nB = 2\n[broken\nkey without equals\n")
+
+
+def desktop_registry():
+    put("desktop_registry", "new", sized("Wallpaper") + sized("/tmp/a.bmp") + sized("TileWallpaper")
+        + sized("XDG_DESKTOP_DIR=\"$HOME/Desk\"\n") + b"")
+    put("desktop_registry", "existing", sized("wallpaper") + sized("") + sized("Other")
+        + sized("XDG_DOCUMENTS_DIR=\"/abs/docs\"\nXDG_DESKTOP_DIR=\"$HOME\"\n")
+        + b"Wallpaper=/x.bmp\nOther=1\n=nameless\nno equals\n")
+
+
+def links():
+    put("links", "play", bytes([1]) + sized("-noLogo -loadLevel room2")
+        + b"[InternetShortcut]\r\nURL=https://example.org/play\r\n")
+    put("links", "switches", bytes([0]) + sized("-waitDebugger 5 -loadLevel -noLogo")
+        + b"  https://example.org/survey \r\n")
+    put("links", "empty", bytes([2]) + sized("-waitDebugger") + b"")
+
+
+def string_table():
+    put("string_table", "table", bytes([2]) + sized("Hello") + sized("a \"quoted\" \\ text\nline two")
+        + b"[ZEKSTRINGTABLE]\r\nTITLE = \"The game\"\r\n; comment\r\nA = \"x\\ny\\\"z\"\r\n")
+    put("string_table", "broken", bytes([0]) + b"[ZEKSTRINGTABLE]\nA = \"1\"\nX \"abc\"\nB = \"open")
+
+
+def font():
+    put("font", "font", "[ZEKFONT]\r\nBitmap = glyphs.png\r\n"
+        + "".join("Char = \"%s\", %d, 0, 8, 12, 1, 1\r\n" % (c, i * 8) for i, c in enumerate("AB ?ab"))
+        + "Char = 32, 0, 0, 4, 12, 0, 0\r\nTracking = 1\r\n")
+    put("font", "malformed", "[ZEKFONT]\nBitmap =\nChar = \"A\", 0, 0\nChar = 300, 1, 1, 1, 1, 1, 1\n")
+
+
+def particles():
+    def description(rate, lifetime, life, speed, size):
+        body = struct.pack("<Ii", 0xDEADBEEF, rate) + f32(lifetime, life, life, 0, 6.28)
+        body += bytes([1, 0x7F, 0x7F, 0x7F])
+        body += f32(speed, speed * 2, 0, 10, -5, 5, 0, 3, size, 0, 0.5, 0, 1, 0.2, 1, 1, 1, 1, 0, 0, 0, 0, 0.1, 0.1)
+        assert len(body) == 128
+        return body
+    head = f32(1.0 / 60, 100, 50) + bytes([100])
+    put("particles", "endless", head + description(100, -1, 2, 50, 16))
+    put("particles", "burst", head + description(2000, 0.5, 0.25, 200, 4))
+    put("particles", "short", head + b"\x00" * 40)
+
+
+def animation():
+    trace = bytes([3]) + f32(0, 0, 1, 10, 0.5, 5)
+    put("animation", "trace", bytes([1]) + trace + bytes([0, 1]) + f32(-1, 0, 0.25, 0.5, 1, 2, 1e9, -1e9))
+    one = bytes([1]) + f32(-5, 100) + bytes([1]) + f32(3) + bytes([0]) + f32(0, 1, 2, -7.75, 4, 5, 6, 7)
+    put("animation", "one_key", bytes([1]) + one)
+    ops = bytes([5]) + bytes([0, 4]) + f32(0, 0, 0.1) + bytes([1, 4]) + f32(1, 1, 0.1) + bytes([4, 12]) + f32(0.1)
+    ops += bytes([9]) + f32(0.1) + bytes([3]) + f32(-2, 0.1)
+    put("animation", "animator", bytes([2]) + ops + f32(30))
+    frames = struct.pack("<I", 18) + f32(12) + bytes([4]) + f32(*[0.1] * 16) + b"\x00" * 12
+    frames += f32(1, 10, 0, 0, 64) + bytes([6]) + f32(0, 0, 64, 64, 0.5, 10) + struct.pack("<I", 3)
+    put("animation", "frames", bytes([4]) + frames)
+
+
+def bmp(width, height):
+    row = (width * 3 + 3) & ~3
+    pixels = b"".join(bytes((x * 40 % 256, y * 60 % 256, 128) * 1) for y in range(height) for x in range(width))
+    rows = b"".join(pixels[y * width * 3:(y + 1) * width * 3] + b"\x00" * (row - width * 3) for y in range(height))
+    header = struct.pack("<2sIHHI", b"BM", 54 + len(rows), 0, 0, 54)
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(rows), 2835, 2835, 0, 0)
+    return header + info + rows
+
+
+def png(width, height):
+    raw = b"".join(b"\x00" + bytes((x * 50 % 256, y * 70 % 256, 200, 255) * 1) for y in range(height)
+                   for x in range(1) for _ in [0]) if False else b""
+    raw = b"".join(b"\x00" + b"".join(bytes((x * 50 % 256, y * 70 % 256, 200, 255)) for x in range(width))
+                   for y in range(height))
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
+            + chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
+
+
+def dds(width, height, four_cc):
+    header = struct.pack("<4sIIIIIII", b"DDS ", 124, 0x1007, height, width, 0, 0, 0) + b"\x00" * 44
+    header += struct.pack("<II4sIIIII", 32, 4, four_cc, 0, 0, 0, 0, 0) + struct.pack("<IIIII", 0x1000, 0, 0, 0, 0)
+    block = 8 if four_cc == b"DXT1" else 16
+    return header + b"\x5a" * (((width + 3) // 4) * ((height + 3) // 4) * block)
+
+
+def image():
+    put("image", "bmp", bmp(5, 3))
+    put("image", "png", png(4, 4))
+    put("image", "dxt1.dds", dds(8, 4, b"DXT1"))
+    put("image", "dxt5.dds", dds(5, 5, b"DXT5"))
+    tga = struct.pack("<BBBHHBHHHHBB", 0, 0, 2, 0, 0, 0, 0, 0, 2, 2, 32, 8) + bytes(range(16))
+    put("image", "tga", tga)
+
+
+def wav(rate, channels, frames):
+    out = io.BytesIO()
+    with wave.open(out, "wb") as w:
+        w.setnchannels(channels)
+        w.setsampwidth(2)
+        w.setframerate(rate)
+        w.writeframes(b"".join(struct.pack("<h", (i * 997) % 20000 - 10000) for i in range(frames * channels)))
+    return out.getvalue()
+
+
+def audio():
+    put("audio", "mono_22050.wav", wav(22050, 1, 300))
+    put("audio", "stereo_48000.wav", wav(48000, 2, 1201))
+    put("audio", "short.wav", wav(44100, 1, 3)[:40])
+
+
+class ZipCrypto:
+    """Traditional PKWARE encryption, as zip tools write it."""
+
+    def __init__(self, password):
+        self.keys = [0x12345678, 0x23456789, 0x34567890]
+        for c in password:
+            self.update(c)
+
+    @staticmethod
+    def crc(value, byte):
+        return zlib.crc32(bytes([byte]), value ^ 0xFFFFFFFF) ^ 0xFFFFFFFF
+
+    def update(self, byte):
+        self.keys[0] = self.crc(self.keys[0], byte)
+        self.keys[1] = (self.keys[1] + (self.keys[0] & 0xFF)) & 0xFFFFFFFF
+        self.keys[1] = (self.keys[1] * 134775813 + 1) & 0xFFFFFFFF
+        self.keys[2] = self.crc(self.keys[2], self.keys[1] >> 24)
+
+    def encrypt(self, data):
+        out = bytearray()
+        for b in data:
+            t = (self.keys[2] | 2) & 0xFFFF
+            out.append(b ^ (((t * (t ^ 1)) >> 8) & 0xFF))
+            self.update(b)
+        return bytes(out)
+
+
+def stored_zip(entries, password=None):
+    """A zip of stored entries, each encrypted with the password when given."""
+    body, central = b"", b""
+    for name, data in entries:
+        crc = zlib.crc32(data) & 0xFFFFFFFF
+        payload, flags = data, 0
+        if password is not None:
+            header = bytes(11) + bytes([crc >> 24])
+            payload = ZipCrypto(password.encode()).encrypt(header + data)
+            flags = 1
+        local = struct.pack("<IHHHHHIIIHH", 0x04034B50, 20, flags, 0, 0, 0, crc, len(payload), len(data),
+                            len(name), 0) + name.encode()
+        central += struct.pack("<IHHHHHHIIIHHHHHII", 0x02014B50, 20, 20, flags, 0, 0, 0, crc, len(payload),
+                               len(data), len(name), 0, 0, 0, 0, 0, len(body)) + name.encode()
+        body += local + payload
+    end = struct.pack("<IHHHHIIH", 0x06054B50, 0, 0, len(entries), len(entries), len(central), len(body), 0)
+    return body + central + end
+
+
+def zip_pack():
+    out = io.BytesIO()
+    with zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED) as z:
+        # Fixed dates, so the seeds come out the same on every run.
+        for name, text in (("data/scripts/main.lua", "print('hello')\n" * 20), ("A.TXT", "upper"), ("empty.txt", "")):
+            z.writestr(zipfile.ZipInfo(name, (2020, 1, 1, 0, 0, 0)), text, zipfile.ZIP_DEFLATED)
+    put("zip_pack", "deflated.zip", out.getvalue())
+    put("zip_pack", "zipcrypto.zip", stored_zip([("a.txt", b"secret text"), ("b\\c.txt", b"x" * 40)], "kestin"))
+    inner = stored_zip([("a.txt", b"inner")], "nitsek")
+    put("zip_pack", "nested.zip", stored_zip([("pack.zip", inner)], "kestin"))
+
+
+def profile():
+    put("profile", "sized", struct.pack("<I", 5) + b"Name\x00" + struct.pack("<I", 3) + b"abc" + struct.pack("<I", 0))
+    put("profile", "lines", b"level=2\r\nscore=100\nlast")
+    body = struct.pack("<I", 4) + b"save"
+    put("profile", "with_sum", body + struct.pack("<I", zlib.crc32(body) & 0xFFFFFFFF))
+
+
+def typed_text():
+    put("typed_text", "utf8", "Grüße € – “quoted” ©".encode("utf-8"))
+    put("typed_text", "cp1252", bytes(range(0x20, 0x100)))
+    put("typed_text", "broken_utf8", b"\xc3\x28\xe2\x82\xf0\x9f\x98\x80\xff\xfe\xed\xa0\x80")
+
+
+def event_translation():
+    def event(pick, body):
+        return bytes([pick]) + sized(body)
+    key = struct.pack("<IIIBBBBiiHHI", 0x300, 0, 1, 1, 0, 0, 0, 4, 97, 0, 0, 0)
+    text = struct.pack("<III", 0x303, 0, 1) + b"a\x00" + b"\x00" * 30
+    motion = struct.pack("<IIIIIiiii", 0x400, 0, 1, 0, 0, 100, 50, 3, -2)
+    button = struct.pack("<IIIIBBBBii", 0x401, 0, 1, 0, 1, 1, 1, 0, 10, 20)
+    window = struct.pack("<IIIBBBBii", 0x200, 0, 1, 5, 0, 0, 0, 640, 480)
+    put("event_translation", "keys", bytes([0]) + event(2, key) + event(4, text) + event(3, key))
+    put("event_translation", "mouse", bytes([5]) + event(5, motion) + event(6, button) + event(7, button)
+        + event(8, motion) + event(1, window) + event(0, b""))
+
+
+for make in (ini, desktop_registry, links, string_table, font, particles, animation, image, audio, zip_pack,
+             profile, typed_text, event_translation):
+    make()
