@@ -100,9 +100,11 @@ std::unique_ptr<AudioSource> AudioSource::Open(const std::string& path, bool str
     }
 
     if (streaming) {
-        // Read a first chunk so a file whose audio cannot be decoded fails here.
-        std::vector<float> probe(static_cast<size_t>(256 * info.channels));
-        sf_count_t n = sf_readf_float(file, probe.data(), 256);
+        // Read the first chunk a whole decode reads, so a file whose audio
+        // cannot be decoded fails here as it fails decoded whole (a damaged
+        // MPEG stream gives nothing for a read that meets the damage).
+        std::vector<float> probe(static_cast<size_t>(decodeChunkFrames * info.channels));
+        sf_count_t n = sf_readf_float(file, probe.data(), decodeChunkFrames);
         if (n <= 0 || sf_seek(file, 0, SEEK_SET) < 0) {
             error = "no audio could be decoded";
             sf_close(file);
