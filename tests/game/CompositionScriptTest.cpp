@@ -20,6 +20,7 @@
 #include "platform/Window.h"
 #include "render/ResourceCache.h"
 #include "support/ScriptState.h"
+#include "support/GLCoreRig.h"
 #include "support/TempDir.h"
 #include "support/TestImages.h"
 
@@ -167,25 +168,16 @@ TEST_F(CompositionScriptTest, APlayedSequenceEndsWithItsActionAndLeaves)
 // green one fades in, the blue one appears with its life-time window.
 TEST(CompositionGLTest, CutSceneOfThreeElementsByPixels)
 {
-    setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
-    static void* keepDriverLoaded = platform::GLGraphicsDevice::CreateHiddenWindow(1, 1);
-    (void)keepDriverLoaded;
     testing_support::TempDir dir;
     dir.Write("red.png", testing_support::MakePNG(16, 16, std::vector<uint32_t>(256, 0xFFFF0000u)));
     dir.Write("green.png", testing_support::MakePNG(16, 16, std::vector<uint32_t>(256, 0xFF00FF00u)));
     dir.Write("blue.png", testing_support::MakePNG(16, 16, std::vector<uint32_t>(256, 0xFF0000FFu)));
     ph::FileSystem::Instance()->base = dir.Path();
 
-    platform::GLGraphicsDevice gl;
-    ZEK_SetGraphicsBackend(&gl);
-    ZEK_Impl* core = ZEK_Impl::AcquireInstance();
-    core->System_SetFlag(Flag_Windowed, true);
-    core->System_SetFlag(Flag_TextureFilter, false);
-    std::unique_ptr<platform::Window> window(
-        platform::Window::Create("cut-scene", core->screenWidth, core->screenHeight, &ZEK_Impl::HandleWindowMessage));
-    ASSERT_NE(window, nullptr);
-    core->window = window.get();
-    ASSERT_TRUE(core->StartGraphics()) << core->System_LastError();
+    testing_support::GLCoreRig rig;
+    ASSERT_TRUE(rig.Start("cut-scene")) << rig.core->System_LastError();
+    platform::GLGraphicsDevice& gl = rig.gl;
+    ZEK_Impl* core = rig.core;
     {
         ph::Pointer<pr::DX8Renderer> renderer(new pr::DX8Renderer(&gl), ph::adopt);
         auto cache = std::make_unique<ResourceCache>();
@@ -261,11 +253,6 @@ TEST(CompositionGLTest, CutSceneOfThreeElementsByPixels)
         Collect();
         cache.reset();
     }
-    core->FinishGraphics();
-    core->window = nullptr;
-    window.reset();
-    core->System_Release();
-    ZEK_SetGraphicsBackend(nullptr);
     ph::FileSystem::Instance()->base.clear();
 }
 
