@@ -32,11 +32,11 @@ const int movieFrames = 50;
 const std::string& Movie()
 {
     static const std::string movie = [] {
-        testing_support::MovieSpec spec;
-        spec.width = bench::kWidth;
-        spec.height = bench::kHeight;
-        spec.frames = movieFrames;
-        return testing_support::MakeTheoraMovie(spec);
+        testing_support::MovieShape shape;
+        shape.width = bench::kWidth;
+        shape.height = bench::kHeight;
+        shape.frames = movieFrames;
+        return testing_support::MakeTheoraMovie(shape);
     }();
     return movie;
 }

@@ -13,6 +13,7 @@
 #include "render/Animation.h"
 #include "render/DX8Texture.h"
 #include "support/AudioFixtures.h"
+#include "support/GLCoreRig.h"
 #include "support/LogCapture.h"
 #include "support/TheoraFixtures.h"
 #include "support/ZipBuilder.h"
@@ -26,7 +27,7 @@
 namespace {
 
 using testing_support::MakeTheoraMovie;
-using testing_support::MovieSpec;
+using testing_support::MovieShape;
 using wf::MovieElement;
 
 const int rate = 48000;
@@ -76,10 +77,10 @@ protected:
         RenderTest::TearDown();
     }
 
-    // A movie of the spec at the name below the data root.
-    std::string WriteMovie(const std::string& name, const MovieSpec& spec = MovieSpec())
+    // A movie of the shape at the name below the data root.
+    std::string WriteMovie(const std::string& name, const MovieShape& shape = MovieShape())
     {
-        const std::string bytes = MakeTheoraMovie(spec);
+        const std::string bytes = MakeTheoraMovie(shape);
         EXPECT_FALSE(bytes.empty());
         dir.Write(name, bytes);
         return bytes;
@@ -171,11 +172,11 @@ TEST_F(MovieElementTest, FailedStartsLeaveTheElementIdle)
 
 TEST_F(MovieElementTest, PlaysFromAPackToItsLastFrameAndStaysThere)
 {
-    MovieSpec spec;
-    spec.width = 120;
-    spec.height = 90;
-    spec.frames = 20;
-    const std::string bytes = MakeTheoraMovie(spec);
+    MovieShape shape;
+    shape.width = 120;
+    shape.height = 90;
+    shape.frames = 20;
+    const std::string bytes = MakeTheoraMovie(shape);
     // Larger than one read, and not a whole number of reads.
     ASSERT_GT(bytes.size() % 8192, 0u);
     ASSERT_GT(bytes.size(), 8192u);
@@ -223,7 +224,7 @@ TEST_F(MovieElementTest, SoundtrackLeadsThePictureTable)
         { "sound 0.04 ahead", 0.04f, false },
         { "sound 0.10 ahead", 0.10f, true },
     };
-    WriteMovie("m.ogv", MovieSpec());
+    WriteMovie("m.ogv", MovieShape());
     WriteSoundtrack("m.wav", 3.0f, 0.5f);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -325,27 +326,18 @@ TEST_F(MovieElementTest, PlayWhilePlayingOnlyStoresTheNames)
 // The movie drawn on the real GL context (offscreen driver).
 TEST(MovieElementGLTest, ShowsFrameOneAfterFiftyMilliseconds)
 {
-    setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
-    static void* keepDriverLoaded = platform::GLGraphicsDevice::CreateHiddenWindow(1, 1);
-    (void)keepDriverLoaded;
     testing_support::TempDir dir;
-    MovieSpec spec;
-    spec.width = 64;
-    spec.height = 48;
-    const std::string bytes = MakeTheoraMovie(spec);
+    MovieShape shape;
+    shape.width = 64;
+    shape.height = 48;
+    const std::string bytes = MakeTheoraMovie(shape);
     dir.Write("intro.ogv", bytes);
     ph::FileSystem::Instance()->base = dir.Path();
 
-    platform::GLGraphicsDevice gl;
-    ZEK_SetGraphicsBackend(&gl);
-    ZEK_Impl* core = ZEK_Impl::AcquireInstance();
-    core->System_SetFlag(Flag_Windowed, true);
-    core->System_SetFlag(Flag_TextureFilter, false);
-    std::unique_ptr<platform::Window> window(
-        platform::Window::Create("movie", core->screenWidth, core->screenHeight, &ZEK_Impl::HandleWindowMessage));
-    ASSERT_NE(window, nullptr);
-    core->window = window.get();
-    ASSERT_TRUE(core->StartGraphics()) << core->System_LastError();
+    testing_support::GLCoreRig rig;
+    ASSERT_TRUE(rig.Start("movie")) << rig.core->System_LastError();
+    platform::GLGraphicsDevice& gl = rig.gl;
+    ZEK_Impl* core = rig.core;
     {
         ph::AutoreleasePool pool;
         ph::Pointer<pr::DX8Renderer> renderer(new pr::DX8Renderer(&gl), ph::adopt);
@@ -381,11 +373,6 @@ TEST(MovieElementGLTest, ShowsFrameOneAfterFiftyMilliseconds)
         EXPECT_EQ(pixelAt(99, 49), (std::vector<int> { 0, 0, 0 }));
         movie->StopMovie();
     }
-    core->FinishGraphics();
-    core->window = nullptr;
-    window.reset();
-    core->System_Release();
-    ZEK_SetGraphicsBackend(nullptr);
     ph::FileSystem::Instance()->base.clear();
 }
 

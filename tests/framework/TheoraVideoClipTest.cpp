@@ -15,7 +15,7 @@
 namespace {
 
 using testing_support::MakeTheoraMovie;
-using testing_support::MovieSpec;
+using testing_support::MovieShape;
 using wf::TheoraVideoClip;
 using wf::VideoFrame;
 
@@ -80,11 +80,11 @@ TEST(TheoraVideoClipTest, FrameAtTable)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        MovieSpec spec;
-        spec.fpsNumerator = c.numerator;
-        spec.fpsDenominator = c.denominator;
-        spec.frames = 40;
-        ph::Pointer<TheoraVideoClip> clip = ClipOf(MakeTheoraMovie(spec));
+        MovieShape shape;
+        shape.fpsNumerator = c.numerator;
+        shape.fpsDenominator = c.denominator;
+        shape.frames = 40;
+        ph::Pointer<TheoraVideoClip> clip = ClipOf(MakeTheoraMovie(shape));
         ASSERT_TRUE(clip->HasVideo());
         for (const Step& s : c.steps) {
             SCOPED_TRACE(s.time);
@@ -111,9 +111,9 @@ TEST(TheoraVideoClipTest, FrameIndexFromSinglePrecisionTime)
 
 TEST(TheoraVideoClipTest, QueueHoldsTenAndRefillsAfterAJump)
 {
-    MovieSpec spec;
-    spec.frames = 30;
-    ph::Pointer<TheoraVideoClip> clip = ClipOf(MakeTheoraMovie(spec));
+    MovieShape shape;
+    shape.frames = 30;
+    ph::Pointer<TheoraVideoClip> clip = ClipOf(MakeTheoraMovie(shape));
     ASSERT_TRUE(clip->HasVideo());
     EXPECT_EQ(clip->QueuedFrames(), 10u);
     // A stalled playback: everything due is dropped but the newest.
@@ -149,11 +149,11 @@ TEST(TheoraVideoClipTest, PixelsOfFrameKWithOffsetAndChromaFormats)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        MovieSpec spec;
-        spec.format = c.format;
-        spec.frames = 12;
+        MovieShape shape;
+        shape.format = c.format;
+        shape.frames = 12;
         // 35 x 21 in a 48 x 32 frame: the picture starts at (6, 4).
-        ph::Pointer<TheoraVideoClip> clip = ClipOf(MakeTheoraMovie(spec));
+        ph::Pointer<TheoraVideoClip> clip = ClipOf(MakeTheoraMovie(shape));
         ASSERT_TRUE(clip->HasVideo());
         int32_t w = 0, h = 0;
         clip->GetSize(w, h);
@@ -202,13 +202,13 @@ TEST(TheoraVideoClipTest, StreamSearchTable)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        MovieSpec spec;
-        spec.frames = 20;
-        spec.junkStreamFirst = c.junkFirst;
-        spec.junkStreamAfter = c.junkAfter;
+        MovieShape shape;
+        shape.frames = 20;
+        shape.junkStreamFirst = c.junkFirst;
+        shape.junkStreamAfter = c.junkAfter;
         if (c.notTheora)
-            spec.patchInfoHeader = [](std::vector<unsigned char>& header) { header[1] = 'x'; };
-        ph::Pointer<TheoraVideoClip> clip = ClipOf(MakeTheoraMovie(spec));
+            shape.patchInfoHeader = [](std::vector<unsigned char>& header) { header[1] = 'x'; };
+        ph::Pointer<TheoraVideoClip> clip = ClipOf(MakeTheoraMovie(shape));
         ASSERT_EQ(clip->HasVideo(), c.hasVideo);
         // Frame 0 is never handed out.
         EXPECT_EQ(PlayAll(*clip, 25, 30).size(), c.hasVideo ? 19u : 0u);
@@ -218,10 +218,10 @@ TEST(TheoraVideoClipTest, StreamSearchTable)
 
 TEST(TheoraVideoClipTest, DuplicatedFramesKeepIdsInStepWithTime)
 {
-    MovieSpec spec;
-    spec.frames = 12;
-    spec.duplicated = { 3, 7 };
-    ph::Pointer<TheoraVideoClip> clip = ClipOf(MakeTheoraMovie(spec));
+    MovieShape shape;
+    shape.frames = 12;
+    shape.duplicated = { 3, 7 };
+    ph::Pointer<TheoraVideoClip> clip = ClipOf(MakeTheoraMovie(shape));
     ASSERT_TRUE(clip->HasVideo());
     // Picture 3 is due at 3 and 4, picture 7 at 8 and 9: no frames 4 and 9.
     const std::vector<int> expected = { 1, 2, 3, 5, 6, 7, 8, 10, 11, 12, 13 };
@@ -239,10 +239,10 @@ TEST(TheoraVideoClipTest, DuplicatedFramesKeepIdsInStepWithTime)
 
 TEST(TheoraVideoClipTest, DamagedFilesGiveNoVideoOrFewerFrames)
 {
-    MovieSpec spec;
-    spec.width = 200;
-    spec.height = 150;
-    const std::string whole = MakeTheoraMovie(spec);
+    MovieShape shape;
+    shape.width = 200;
+    shape.height = 150;
+    const std::string whole = MakeTheoraMovie(shape);
     const std::vector<size_t> pages = testing_support::OggPageOffsets(whole);
     ASSERT_GT(pages.size(), 6u);
     const size_t middle = pages.size() / 2;
@@ -279,7 +279,7 @@ TEST(TheoraVideoClipTest, DamagedFilesGiveNoVideoOrFewerFrames)
 TEST(TheoraVideoClipTest, JunkBetweenPagesIsSkippedInTheLastRead)
 {
     // One read takes the whole file: the pages after the junk are already in.
-    const std::string whole = MakeTheoraMovie(MovieSpec());
+    const std::string whole = MakeTheoraMovie(MovieShape());
     ASSERT_LT(whole.size(), 8000u);
     const std::vector<size_t> pages = testing_support::OggPageOffsets(whole);
     ASSERT_EQ(pages.size(), 3u);
@@ -318,9 +318,9 @@ TEST(TheoraVideoClipTest, RefusedHeadersGiveNoVideoWithALine)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        MovieSpec spec;
-        spec.patchInfoHeader = c.patch;
-        const std::string bytes = MakeTheoraMovie(spec);
+        MovieShape shape;
+        shape.patchInfoHeader = c.patch;
+        const std::string bytes = MakeTheoraMovie(shape);
         ASSERT_FALSE(bytes.empty());
         testing_support::LogCapture log;
         ph::Pointer<TheoraVideoClip> clip = ClipOf(bytes, c.maxSide);
@@ -337,15 +337,15 @@ TEST(TheoraVideoClipTest, RefusedHeadersGiveNoVideoWithALine)
 
 TEST(TheoraVideoClipTest, DecodeToWritesBlueGreenRedAndSkipsThePitch)
 {
-    MovieSpec spec;
-    spec.frames = 4;
-    ph::Pointer<TheoraVideoClip> clip = ClipOf(MakeTheoraMovie(spec));
+    MovieShape shape;
+    shape.frames = 4;
+    ph::Pointer<TheoraVideoClip> clip = ClipOf(MakeTheoraMovie(shape));
     ASSERT_TRUE(clip->HasVideo());
     const int pitch = 40;
     std::vector<uint8_t> pixels(size_t(pitch) * 21 * 4, 0xAB);
     clip->DecodeTo(0.05f, pixels.data(), pitch);
     // The element of frame 1 at (0, 0) converted with the design's tables.
-    ph::Pointer<TheoraVideoClip> again = ClipOf(MakeTheoraMovie(spec));
+    ph::Pointer<TheoraVideoClip> again = ClipOf(MakeTheoraMovie(shape));
     ph::Pointer<VideoFrame> frame = again->FrameAt(0.05f);
     ASSERT_TRUE(frame);
     for (int x : { 0, 34 }) {

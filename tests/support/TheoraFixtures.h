@@ -17,7 +17,7 @@ namespace testing_support {
 
 // What a test movie holds. Pictures are smooth ramps so a wrong offset or a
 // wrong chroma position shows: see MovieLuma, MovieCb, MovieCr.
-struct MovieSpec {
+struct MovieShape {
     // Picture size; the coded frame is rounded up to 16 and the picture
     // centred in it (even offsets), as encoders do.
     int width = 35;
@@ -79,22 +79,22 @@ inline void AppendJunkPacket(ogg_stream_state& stream, std::string& out, bool fi
 } // namespace detail
 
 // The whole file; empty when the encoder refuses the settings.
-inline std::string MakeTheoraMovie(const MovieSpec& spec)
+inline std::string MakeTheoraMovie(const MovieShape& shape)
 {
     th_info info;
     th_info_init(&info);
-    info.frame_width = uint32_t((spec.width + 15) & ~15);
-    info.frame_height = uint32_t((spec.height + 15) & ~15);
-    info.pic_width = uint32_t(spec.width);
-    info.pic_height = uint32_t(spec.height);
+    info.frame_width = uint32_t((shape.width + 15) & ~15);
+    info.frame_height = uint32_t((shape.height + 15) & ~15);
+    info.pic_width = uint32_t(shape.width);
+    info.pic_height = uint32_t(shape.height);
     info.pic_x = ((info.frame_width - info.pic_width) / 2) & ~1u;
     info.pic_y = ((info.frame_height - info.pic_height) / 2) & ~1u;
-    info.fps_numerator = spec.fpsNumerator;
-    info.fps_denominator = spec.fpsDenominator;
+    info.fps_numerator = shape.fpsNumerator;
+    info.fps_denominator = shape.fpsDenominator;
     info.aspect_numerator = 1;
     info.aspect_denominator = 1;
     info.colorspace = TH_CS_UNSPECIFIED;
-    info.pixel_fmt = spec.format;
+    info.pixel_fmt = shape.format;
     info.target_bitrate = 0;
     info.quality = 63;
     info.keyframe_granule_shift = 6;
@@ -105,7 +105,7 @@ inline std::string MakeTheoraMovie(const MovieSpec& spec)
     }
     // Every picture a keyframe, so each stands on its own; the encoder
     // refuses duplicates as long as the keyframe distance.
-    ogg_uint32_t keyframeEvery = spec.duplicated.empty() ? 1 : 8;
+    ogg_uint32_t keyframeEvery = shape.duplicated.empty() ? 1 : 8;
     th_encode_ctl(encoder, TH_ENCCTL_SET_KEYFRAME_FREQUENCY_FORCE, &keyframeEvery, sizeof(keyframeEvery));
 
     std::string out;
@@ -113,7 +113,7 @@ inline std::string MakeTheoraMovie(const MovieSpec& spec)
     ogg_stream_init(&video, 0x7e0);
     ogg_stream_init(&junk, 0x5a5);
     int64_t junkNumber = 0;
-    if (spec.junkStreamFirst)
+    if (shape.junkStreamFirst)
         detail::AppendJunkPacket(junk, out, true, junkNumber++);
 
     th_comment comment;
@@ -122,14 +122,14 @@ inline std::string MakeTheoraMovie(const MovieSpec& spec)
     bool first = true;
     while (th_encode_flushheader(encoder, &comment, &packet) > 0) {
         std::vector<unsigned char> copy(packet.packet, packet.packet + packet.bytes);
-        if (first && spec.patchInfoHeader)
-            spec.patchInfoHeader(copy);
+        if (first && shape.patchInfoHeader)
+            shape.patchInfoHeader(copy);
         packet.packet = copy.data();
         packet.bytes = long(copy.size());
         ogg_stream_packetin(&video, &packet);
         if (first) {
             detail::AppendPages(video, out, true);
-            if (spec.junkStreamAfter)
+            if (shape.junkStreamAfter)
                 detail::AppendJunkPacket(junk, out, true, junkNumber++);
         }
         first = false;
@@ -137,22 +137,22 @@ inline std::string MakeTheoraMovie(const MovieSpec& spec)
     detail::AppendPages(video, out, true);
     th_comment_clear(&comment);
 
-    const int xShift = spec.format == TH_PF_444 ? 0 : 1;
-    const int yShift = spec.format == TH_PF_420 ? 1 : 0;
+    const int xShift = shape.format == TH_PF_444 ? 0 : 1;
+    const int yShift = shape.format == TH_PF_420 ? 1 : 0;
     const int fw = int(info.frame_width), fh = int(info.frame_height);
     const int cw = fw >> xShift, ch = fh >> yShift;
     const int left = int(info.pic_x), top = int(info.pic_y);
     std::vector<unsigned char> y(size_t(fw) * fh), cb(size_t(cw) * ch), cr(size_t(cw) * ch);
     auto inside = [](int v, int size) { return v < 0 ? 0 : (v >= size ? size - 1 : v); };
-    for (int k = 0; k < spec.frames; ++k) {
+    for (int k = 0; k < shape.frames; ++k) {
         for (int row = 0; row < fh; ++row)
             for (int col = 0; col < fw; ++col)
                 y[size_t(row) * fw + col] = static_cast<unsigned char>(
-                    MovieLuma(k, inside(col - left, spec.width), inside(row - top, spec.height)));
+                    MovieLuma(k, inside(col - left, shape.width), inside(row - top, shape.height)));
         for (int row = 0; row < ch; ++row)
             for (int col = 0; col < cw; ++col) {
-                const int px = inside((col << xShift) - left, spec.width);
-                const int py = inside((row << yShift) - top, spec.height);
+                const int px = inside((col << xShift) - left, shape.width);
+                const int py = inside((row << yShift) - top, shape.height);
                 cb[size_t(row) * cw + col] = static_cast<unsigned char>(MovieCb(px, py));
                 cr[size_t(row) * cw + col] = static_cast<unsigned char>(MovieCr(px, py));
             }
@@ -160,15 +160,15 @@ inline std::string MakeTheoraMovie(const MovieSpec& spec)
         buffer[0] = { fw, fh, fw, y.data() };
         buffer[1] = { cw, ch, cw, cb.data() };
         buffer[2] = { cw, ch, cw, cr.data() };
-        if (spec.duplicated.count(k)) {
+        if (shape.duplicated.count(k)) {
             int count = 1;
             th_encode_ctl(encoder, TH_ENCCTL_SET_DUP_COUNT, &count, sizeof(count));
         }
         th_encode_ycbcr_in(encoder, buffer);
-        while (th_encode_packetout(encoder, k == spec.frames - 1, &packet) > 0)
+        while (th_encode_packetout(encoder, k == shape.frames - 1, &packet) > 0)
             ogg_stream_packetin(&video, &packet);
         detail::AppendPages(video, out, false);
-        if (spec.junkStreamFirst && k % 4 == 0)
+        if (shape.junkStreamFirst && k % 4 == 0)
             detail::AppendJunkPacket(junk, out, false, junkNumber++);
     }
     detail::AppendPages(video, out, true);

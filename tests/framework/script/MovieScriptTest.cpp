@@ -26,10 +26,10 @@ protected:
         testing_support::RegisterOnce(L, "Animation", wf::RegisterAnimation);
         testing_support::RegisterOnce(L, "SpriteElement", wf::RegisterSpriteElement);
         testing_support::RegisterOnce(L, "MovieElement", wf::RegisterMovieElement);
-        testing_support::MovieSpec spec;
-        spec.width = 32;
-        spec.height = 16;
-        dir.Write("movies/intro.ogv", testing_support::MakeTheoraMovie(spec));
+        testing_support::MovieShape shape;
+        shape.width = 32;
+        shape.height = 16;
+        dir.Write("movies/intro.ogv", testing_support::MakeTheoraMovie(shape));
     }
     void TearDown() override
     {
