@@ -285,6 +285,21 @@ Image MakeButton()
     return image;
 }
 
+// Interleaved float samples as an Ogg Vorbis file.
+bool WriteVorbis(const std::string& path, int rate, int channels, const std::vector<float>& samples)
+{
+    SF_INFO info {};
+    info.samplerate = rate;
+    info.channels = channels;
+    info.format = SF_FORMAT_OGG | SF_FORMAT_VORBIS;
+    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+    if (!file)
+        return false;
+    const sf_count_t frames = static_cast<sf_count_t>(samples.size() / channels);
+    const bool ok = sf_writef_float(file, samples.data(), frames) == frames;
+    return sf_close(file) == 0 && ok;
+}
+
 // A short rising chirp.
 bool MakeCursorSound(const std::string& path)
 {
@@ -299,15 +314,7 @@ bool MakeCursorSound(const std::string& path)
         const double envelope = std::min(1.0, t * 20.0) * (1.0 - t);
         samples[i] = static_cast<float>(0.5 * envelope * std::sin(phase));
     }
-    SF_INFO info {};
-    info.samplerate = rate;
-    info.channels = 1;
-    info.format = SF_FORMAT_OGG | SF_FORMAT_VORBIS;
-    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
-    if (!file)
-        return false;
-    const bool ok = sf_writef_float(file, samples.data(), frames) == frames;
-    return sf_close(file) == 0 && ok;
+    return WriteVorbis(path, rate, 1, samples);
 }
 
 const int introWidth = 256;
@@ -420,15 +427,7 @@ bool MakeIntroSound(const std::string& path)
         samples[static_cast<size_t>(i) * 2] = static_cast<float>(envelope * value / 3.0);
         samples[static_cast<size_t>(i) * 2 + 1] = static_cast<float>(envelope * value / 3.0);
     }
-    SF_INFO info {};
-    info.samplerate = rate;
-    info.channels = 2;
-    info.format = SF_FORMAT_OGG | SF_FORMAT_VORBIS;
-    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
-    if (!file)
-        return false;
-    const bool ok = sf_writef_float(file, samples.data(), frames) == frames;
-    return sf_close(file) == 0 && ok;
+    return WriteVorbis(path, rate, 2, samples);
 }
 
 } // namespace
