@@ -1,5 +1,6 @@
 // The sample room played as a player would: real SDL mouse events pushed
 // between frames into a headless game, the log checked for the click road.
+#include "PlayInFolder.h"
 #include "base/Log.h"
 #include "framework/ScriptVM.h"
 #include "game/KestinApp.h"
@@ -113,23 +114,6 @@ private:
     float elapsed = 0;
 };
 
-// The child's whole game, as the program entry runs it.
-int PlayGame(const std::string& folder)
-{
-    if (::chdir(folder.c_str()) != 0)
-        return 120;
-    ph::logVerbosity = 4;
-    RegisterScriptModules(wf::ScriptVM::GetInstance().GetState());
-    auto* app = new PlayingApp();
-    int code = 0;
-    if (app->Initiate())
-        app->Run();
-    else
-        code = 1;
-    delete app;
-    return code;
-}
-
 // The game itself, run by a copy of this program in the game folder (the
 // executable's folder is the data root); skipped in every other run.
 TEST(SampleRoomTest, PlayerProcess)
@@ -138,7 +122,7 @@ TEST(SampleRoomTest, PlayerProcess)
     if (!folder)
         GTEST_SKIP() << "only run as the player process";
     std::fflush(nullptr);
-    ::_exit(PlayGame(folder));
+    ::_exit(main_tests::PlayInFolder<PlayingApp>(folder));
 }
 
 TEST(SampleRoomTest, ClickingTheLampLightsTheRoomAndTheMessageBoxLeaves)

@@ -1,5 +1,6 @@
 // A settings screen written in Lua, played with real SDL input pushed between
 // frames: a slider dragged, a list row clicked, a name typed, OK clicked.
+#include "PlayInFolder.h"
 #include "base/Log.h"
 #include "framework/ScriptVM.h"
 #include "game/KestinApp.h"
@@ -169,29 +170,13 @@ private:
     std::vector<Step> steps;
 };
 
-int PlaySettings(const std::string& folder)
-{
-    if (::chdir(folder.c_str()) != 0)
-        return 120;
-    ph::logVerbosity = 4;
-    RegisterScriptModules(wf::ScriptVM::GetInstance().GetState());
-    auto* app = new SettingsApp();
-    int code = 0;
-    if (app->Initiate())
-        app->Run();
-    else
-        code = 1;
-    delete app;
-    return code;
-}
-
 TEST(SettingsScreenTest, PlayerProcess)
 {
     const char* folder = std::getenv("KESTIN_SETTINGS_PLAYER");
     if (!folder)
         GTEST_SKIP() << "only run as the player process";
     std::fflush(nullptr);
-    ::_exit(PlaySettings(folder));
+    ::_exit(main_tests::PlayInFolder<SettingsApp>(folder));
 }
 
 TEST(SettingsScreenTest, SliderListTextFieldAndButtonTakeRealInput)
