@@ -104,6 +104,7 @@ GLGraphicsDevice::GLGraphicsDevice()
 GLGraphicsDevice::~GLGraphicsDevice()
 {
     ReleaseDevice();
+    DropProbe();
     for (GfxTexture* texture : live)
         delete texture;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -134,16 +135,15 @@ void GLGraphicsDevice::Probe()
 {
     if (probed)
         return;
-    SDL_Window* probeWindow = nullptr;
-    SDL_GLContext probeContext = nullptr;
     if (!context) {
-        probeWindow = AsWindow(CreateHiddenWindow(1, 1));
+        probeWindow = CreateHiddenWindow(1, 1);
         if (!probeWindow)
             return;
-        probeContext = SDL_GL_CreateContext(probeWindow);
+        SetContextAttributes();
+        probeContext = SDL_GL_CreateContext(AsWindow(probeWindow));
         if (!probeContext) {
             PH_LOG(1, "cannot create GL context: " << SDL_GetError());
-            DestroyHiddenWindow(probeWindow);
+            DropProbe();
             return;
         }
     }
@@ -170,10 +170,16 @@ void GLGraphicsDevice::Probe()
     maxViewport[1] = dims[1];
     glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &value);
     maxTexture = std::min(maxTexture, int(value));
+}
+
+void GLGraphicsDevice::DropProbe()
+{
     if (probeContext) {
-        SDL_GL_DeleteContext(probeContext);
-        DestroyHiddenWindow(probeWindow);
+        SDL_GL_MakeCurrent(AsWindow(probeWindow), nullptr);
+        SDL_GL_DeleteContext(static_cast<SDL_GLContext>(probeContext));
     }
+    DestroyHiddenWindow(probeWindow);
+    probeContext = probeWindow = nullptr;
 }
 
 AdapterInfo GLGraphicsDevice::GetAdapterInfo()
@@ -236,8 +242,20 @@ bool GLGraphicsDevice::CreateDevice(const PresentParams& p)
         PH_LOG(1, "GL device needs a window");
         return false;
     }
-    SetContextAttributes();
-    SDL_GLContext created = SDL_GL_CreateContext(AsWindow(p.window));
+    // Windows are all made with the same surface attributes, so the probe's
+    // context serves the device's window: no second context is made.
+    SDL_GLContext created = nullptr;
+    if (probeContext && SDL_GL_MakeCurrent(AsWindow(p.window), probeContext) == 0) {
+        created = probeContext;
+        probeContext = nullptr;
+    } else {
+        probed = false;
+    }
+    DropProbe();
+    if (!created) {
+        SetContextAttributes();
+        created = SDL_GL_CreateContext(AsWindow(p.window));
+    }
     if (!created) {
         PH_LOG(1, "cannot create GL context: " << SDL_GetError());
         return false;
@@ -245,7 +263,6 @@ bool GLGraphicsDevice::CreateDevice(const PresentParams& p)
     window = p.window;
     context = created;
     SDL_GL_MakeCurrent(AsWindow(window), created);
-    probed = false;
     Probe();
     GLint alpha = 0, depth = 0, sampleBuffers = 0;
     GLboolean doubleBuffer = GL_FALSE;

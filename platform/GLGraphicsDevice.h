@@ -61,8 +61,10 @@ public:
     void ReleaseTexture(GfxTexture* texture) override;
 
 private:
-    // Reads limits and names once, on a probe context when none exists yet.
+    // Reads limits and names once, on a probe context when none exists yet;
+    // the device's window adopts that context.
     void Probe();
+    void DropProbe();
     bool BuildBackBuffer();
     // The framebuffer object frames go to while the window cannot take them.
     bool BuildOffscreenBuffer();
@@ -89,6 +91,8 @@ private:
 
     void* window = nullptr;
     void* context = nullptr;
+    void* probeWindow = nullptr;
+    void* probeContext = nullptr;
     PresentParams params;
     uint32_t backFramebuffer = 0;
     uint32_t backColor = 0;
