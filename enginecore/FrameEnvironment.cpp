@@ -9,6 +9,7 @@ class PlatformFrameEnvironment : public FrameEnvironment {
 public:
     uint32_t Now() override { return platform::GetTimeMilliseconds(); }
     void Sleep(uint32_t milliseconds) override { platform::SleepMilliseconds(milliseconds); }
+    void WaitForTick() override { platform::SleepUntilNextMillisecond(); }
     bool PeekMessage(platform::Message& message) override { return platform::MessageQueue::Current().Peek(message); }
     void DispatchMessage(const platform::Message& message) override
     {

@@ -42,9 +42,12 @@ bool ZEK_Impl::System_Start()
             continue;
         }
 
+        // The clock must tick past the frame start; sleeping, not spinning, till it does.
         uint32_t now = env.Now();
-        while (now == frameStart)
+        while (now == frameStart) {
+            env.WaitForTick();
             now = env.Now();
+        }
         rawFrameTime = now - frameStart;
 
         if (rawFrameTime >= fixedDelay + extraDelay) {

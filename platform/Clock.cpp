@@ -18,4 +18,17 @@ void SleepMilliseconds(uint32_t milliseconds)
     SDL_Delay(milliseconds);
 }
 
+void SleepUntilNextMillisecond()
+{
+    timespec wake {};
+    clock_gettime(CLOCK_MONOTONIC, &wake);
+    wake.tv_nsec = (wake.tv_nsec / 1000000 + 1) * 1000000;
+    if (wake.tv_nsec >= 1000000000) {
+        wake.tv_nsec -= 1000000000;
+        ++wake.tv_sec;
+    }
+    // Interrupted early, the caller reads the clock again and waits again.
+    clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &wake, nullptr);
+}
+
 } // namespace platform

@@ -8,5 +8,7 @@ namespace platform {
 uint32_t GetTimeMilliseconds();
 // Sleeps at least the given milliseconds.
 void SleepMilliseconds(uint32_t milliseconds);
+// Sleeps until GetTimeMilliseconds has moved on from its value now.
+void SleepUntilNextMillisecond();
 
 } // namespace platform

@@ -104,6 +104,7 @@ GLGraphicsDevice::GLGraphicsDevice()
 GLGraphicsDevice::~GLGraphicsDevice()
 {
     ReleaseDevice();
+    DropProbe();
     for (GfxTexture* texture : live)
         delete texture;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -134,16 +135,15 @@ void GLGraphicsDevice::Probe()
 {
     if (probed)
         return;
-    SDL_Window* probeWindow = nullptr;
-    SDL_GLContext probeContext = nullptr;
     if (!context) {
-        probeWindow = AsWindow(CreateHiddenWindow(1, 1));
+        probeWindow = CreateHiddenWindow(1, 1);
         if (!probeWindow)
             return;
-        probeContext = SDL_GL_CreateContext(probeWindow);
+        SetContextAttributes();
+        probeContext = SDL_GL_CreateContext(AsWindow(probeWindow));
         if (!probeContext) {
             PH_LOG(1, "cannot create GL context: " << SDL_GetError());
-            DestroyHiddenWindow(probeWindow);
+            DropProbe();
             return;
         }
     }
@@ -170,10 +170,16 @@ void GLGraphicsDevice::Probe()
     maxViewport[1] = dims[1];
     glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &value);
     maxTexture = std::min(maxTexture, int(value));
+}
+
+void GLGraphicsDevice::DropProbe()
+{
     if (probeContext) {
-        SDL_GL_DeleteContext(probeContext);
-        DestroyHiddenWindow(probeWindow);
+        SDL_GL_MakeCurrent(AsWindow(probeWindow), nullptr);
+        SDL_GL_DeleteContext(static_cast<SDL_GLContext>(probeContext));
     }
+    DestroyHiddenWindow(probeWindow);
+    probeContext = probeWindow = nullptr;
 }
 
 AdapterInfo GLGraphicsDevice::GetAdapterInfo()
@@ -236,8 +242,20 @@ bool GLGraphicsDevice::CreateDevice(const PresentParams& p)
         PH_LOG(1, "GL device needs a window");
         return false;
     }
-    SetContextAttributes();
-    SDL_GLContext created = SDL_GL_CreateContext(AsWindow(p.window));
+    // Windows are all made with the same surface attributes, so the probe's
+    // context serves the device's window: no second context is made.
+    SDL_GLContext created = nullptr;
+    if (probeContext && SDL_GL_MakeCurrent(AsWindow(p.window), probeContext) == 0) {
+        created = probeContext;
+        probeContext = nullptr;
+    } else {
+        probed = false;
+    }
+    DropProbe();
+    if (!created) {
+        SetContextAttributes();
+        created = SDL_GL_CreateContext(AsWindow(p.window));
+    }
     if (!created) {
         PH_LOG(1, "cannot create GL context: " << SDL_GetError());
         return false;
@@ -245,8 +263,16 @@ bool GLGraphicsDevice::CreateDevice(const PresentParams& p)
     window = p.window;
     context = created;
     SDL_GL_MakeCurrent(AsWindow(window), created);
-    probed = false;
     Probe();
+    GLint alpha = 0, depth = 0, sampleBuffers = 0;
+    GLboolean doubleBuffer = GL_FALSE;
+    glGetIntegerv(GL_ALPHA_BITS, &alpha);
+    glGetIntegerv(GL_DEPTH_BITS, &depth);
+    glGetIntegerv(GL_SAMPLE_BUFFERS, &sampleBuffers);
+    glGetBooleanv(GL_DOUBLEBUFFER, &doubleBuffer);
+    windowPlain = alpha == 0 && sampleBuffers == 0;
+    windowDepthBits = depth;
+    windowDoubleBuffered = doubleBuffer == GL_TRUE;
     params = p;
     if (!BuildBackBuffer()) {
         ReleaseDevice();
@@ -303,12 +329,41 @@ bool GLGraphicsDevice::BuildBackBuffer()
         PH_LOG(1, "back buffer " << params.width << " x " << params.height << " beyond the GL limits");
         return false;
     }
+    int drawableW = 0, drawableH = 0;
+    SDL_GL_GetDrawableSize(AsWindow(window), &drawableW, &drawableH);
+    if (!ChooseFrameDestination(drawableW, drawableH))
+        return false;
+    SDL_GL_SetSwapInterval(params.vsync ? 1 : 0);
+    StartPacing();
+    target = nullptr;
+    return true;
+}
+
+bool GLGraphicsDevice::ChooseFrameDestination(int drawableW, int drawableH)
+{
+    const bool toWindow = windowPlain && (!params.depthBuffer || windowDepthBits >= 16) && drawableW == params.width
+        && drawableH == params.height;
+    if (toWindow == direct && (direct || backFramebuffer))
+        return true;
+    if (toWindow) {
+        DropBackBuffer();
+        direct = true;
+        return true;
+    }
+    return BuildOffscreenBuffer();
+}
+
+bool GLGraphicsDevice::BuildOffscreenBuffer()
+{
+    DropBackBuffer();
     ClearErrors();
     glGenTextures(1, &backColor);
     glBindTexture(GL_TEXTURE_2D, backColor);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, params.width, params.height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    // The stage's own texture comes back at its next bind.
+    glBindTexture(GL_TEXTURE_2D, bound[0] ? bound[0]->glTexture : 0);
     glGenFramebuffers(1, &backFramebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, backFramebuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, backColor, 0);
@@ -323,9 +378,6 @@ bool GLGraphicsDevice::BuildBackBuffer()
         DropBackBuffer();
         return false;
     }
-    SDL_GL_SetSwapInterval(params.vsync ? 1 : 0);
-    StartPacing();
-    target = nullptr;
     return true;
 }
 
@@ -341,6 +393,7 @@ void GLGraphicsDevice::DropBackBuffer()
     if (backDepth)
         glDeleteRenderbuffers(1, &backDepth);
     backFramebuffer = backColor = backDepth = 0;
+    direct = false;
 }
 
 void GLGraphicsDevice::ApplyInitialState()
@@ -380,6 +433,7 @@ void GLGraphicsDevice::ApplyInitialState()
 
 void GLGraphicsDevice::BindFramebuffer(GfxTexture* t)
 {
+    // Drawing straight into the window, there is no back-buffer object: 0 is the window's.
     glBindFramebuffer(GL_FRAMEBUFFER, t ? t->glFramebuffer : backFramebuffer);
     target = t;
 }
@@ -411,6 +465,8 @@ void GLGraphicsDevice::Clear(uint32_t argb, bool depth)
         mask |= GL_DEPTH_BUFFER_BIT;
     }
     glClear(mask);
+    if (!target)
+        presentedDirect = false;
     glDepthMask(depthMask);
     glDisable(GL_SCISSOR_TEST);
 }
@@ -427,19 +483,21 @@ void GLGraphicsDevice::Present()
         return;
     int drawableW = 0, drawableH = 0;
     SDL_GL_GetDrawableSize(AsWindow(window), &drawableW, &drawableH);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, backFramebuffer);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    if (drawableW > 0 && drawableH > 0) {
-        // Letterbox: the largest size of the back buffer's aspect that fits.
-        const double scale = std::min(double(drawableW) / params.width, double(drawableH) / params.height);
-        const int w = int(params.width * scale), h = int(params.height * scale);
-        const int x = (drawableW - w) / 2, y = (drawableH - h) / 2;
-        glBlitFramebuffer(0, 0, params.width, params.height, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT,
-            (w == params.width && h == params.height) ? GL_NEAREST : GL_LINEAR);
+    if (direct && (drawableW != params.width || drawableH != params.height)) {
+        // The window changed size under this frame: it moves to the offscreen buffer to be scaled.
+        if (BuildOffscreenBuffer()) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, backFramebuffer);
+            glBlitFramebuffer(
+                0, 0, params.width, params.height, 0, 0, params.width, params.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        } else {
+            direct = true;
+        }
     }
+    if (!direct)
+        BlitToWindow(drawableW, drawableH);
     SDL_GL_SwapWindow(AsWindow(window));
+    presentedDirect = direct;
     if (pace) {
         const uint32_t now = GetTimeMilliseconds();
         const uint32_t wait = pacer.AfterPresent(frameStart, now);
@@ -447,7 +505,25 @@ void GLGraphicsDevice::Present()
             SleepMilliseconds(wait);
         frameStart = wait ? GetTimeMilliseconds() : now;
     }
+    if (!direct)
+        ChooseFrameDestination(drawableW, drawableH);
     BindFramebuffer(target);
+}
+
+void GLGraphicsDevice::BlitToWindow(int drawableW, int drawableH)
+{
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, backFramebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    if (drawableW <= 0 || drawableH <= 0)
+        return;
+    // Letterbox: the largest size of the back buffer's aspect that fits.
+    const double scale = std::min(double(drawableW) / params.width, double(drawableH) / params.height);
+    const int w = int(params.width * scale), h = int(params.height * scale);
+    const int x = (drawableW - w) / 2, y = (drawableH - h) / 2;
+    glBlitFramebuffer(0, 0, params.width, params.height, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT,
+        (w == params.width && h == params.height) ? GL_NEAREST : GL_LINEAR);
 }
 
 void GLGraphicsDevice::StartPacing()
@@ -472,7 +548,13 @@ bool GLGraphicsDevice::ReadBackBuffer(std::vector<uint8_t>& bgra, int& width, in
     const size_t row = size_t(width) * 4;
     std::vector<uint8_t> bottomUp(row * size_t(height));
     glBindFramebuffer(GL_READ_FRAMEBUFFER, backFramebuffer);
+    // After a swap the window's back buffer is undefined: the frame is in the front one.
+    const bool front = direct && presentedDirect && windowDoubleBuffered;
+    if (front)
+        glReadBuffer(GL_FRONT);
     glReadPixels(0, 0, width, height, GL_BGRA, GL_UNSIGNED_BYTE, bottomUp.data());
+    if (front)
+        glReadBuffer(GL_BACK);
     BindFramebuffer(target);
     bgra.resize(bottomUp.size());
     for (int y = 0; y < height; ++y)

@@ -8,9 +8,10 @@
 
 namespace platform {
 
-// OpenGL 2.1 compatibility device over an SDL2 GL context. The back buffer
-// is a framebuffer object of the requested size, scaled into the window
-// (aspect kept) at present; render targets are framebuffer objects too.
+// OpenGL 2.1 compatibility device over an SDL2 GL context. Frames are drawn
+// straight into the window while its drawable has the back buffer's size;
+// otherwise into a framebuffer object of that size, scaled into the window
+// (aspect kept) at present. Render targets are framebuffer objects.
 class GLGraphicsDevice : public GraphicsDevice {
 public:
     GLGraphicsDevice();
@@ -60,10 +61,18 @@ public:
     void ReleaseTexture(GfxTexture* texture) override;
 
 private:
-    // Reads limits and names once, on a probe context when none exists yet.
+    // Reads limits and names once, on a probe context when none exists yet;
+    // the device's window adopts that context.
     void Probe();
+    void DropProbe();
     bool BuildBackBuffer();
+    // The framebuffer object frames go to while the window cannot take them.
+    bool BuildOffscreenBuffer();
     void DropBackBuffer();
+    // Draws into the window when its drawable has the back buffer's size.
+    bool ChooseFrameDestination(int drawableW, int drawableH);
+    // Letterboxes the offscreen buffer into the window.
+    void BlitToWindow(int drawableW, int drawableH);
     // Paces presents when vertical sync is asked for on a real display,
     // in case the driver does not give it.
     void StartPacing();
@@ -82,10 +91,21 @@ private:
 
     void* window = nullptr;
     void* context = nullptr;
+    void* probeWindow = nullptr;
+    void* probeContext = nullptr;
     PresentParams params;
     uint32_t backFramebuffer = 0;
     uint32_t backColor = 0;
     uint32_t backDepth = 0;
+    // The window's own framebuffer: without alpha and multisampling it draws
+    // the same pixels as ours (given depth where the back buffer has one).
+    bool windowPlain = false;
+    int windowDepthBits = 0;
+    bool windowDoubleBuffered = false;
+    // Frames are drawn into the window's framebuffer (0).
+    bool direct = false;
+    // A direct frame was presented and nothing has been cleared since.
+    bool presentedDirect = false;
     bool wasLost = false;
     FramePacer pacer;
     bool pace = false;

@@ -116,6 +116,29 @@ TEST_F(FrameLoop, FrameLimitWaitsSleepingWhileMoreThanThreeMillisecondsRemain)
     EXPECT_FLOAT_EQ(core->Clock_FrameDelta(), 0.016f);
 }
 
+TEST_F(FrameLoop, ClockIsWaitedForUntilItTicksPastTheFrameStart)
+{
+    struct Case {
+        const char* name;
+        std::initializer_list<uint32_t> times;
+        int waits;
+        float expected;
+    };
+    const Case cases[] = {
+        { "already ticked", { 2, 2 }, 0, 0.002f },
+        { "three reads at the start", { 0, 0, 0, 1, 1 }, 3, 0.001f },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Script(c.times);
+        env.tickWaits = 0;
+        ASSERT_TRUE(core->System_Start());
+        EXPECT_EQ(env.tickWaits, c.waits);
+        EXPECT_TRUE(env.sleeps.empty());
+        EXPECT_FLOAT_EQ(core->Clock_FrameDelta(), c.expected);
+    }
+}
+
 TEST_F(FrameLoop, FrameRateCountsTheFramesOfTheLastSecond)
 {
     Script({ 100, 100, 200, 200, 300, 300, 400, 400, 500, 500, 600, 600, 700, 700, 800, 800, 900, 900, 1000, 1000, 1100,

@@ -28,6 +28,7 @@ public:
         if (onSleep)
             onSleep();
     }
+    void WaitForTick() override { ++tickWaits; }
     bool PeekMessage(platform::Message& message) override
     {
         if (messages.empty())
@@ -55,6 +56,7 @@ public:
     uint32_t now = 0;
     uint32_t step = 1;
     std::vector<uint32_t> sleeps;
+    int tickWaits = 0;
     std::deque<platform::Message> messages;
     std::vector<uint32_t> dispatched;
     std::function<void()> onSleep;

@@ -3,6 +3,10 @@
 #include "support/TempDir.h"
 #include "support/TestImages.h"
 
+#define GL_GLEXT_PROTOTYPES
+#include <GL/gl.h>
+#include <GL/glext.h>
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -87,6 +91,36 @@ protected:
             std::memcpy(p + i * 4, &argb, 4);
         device->UnlockTexture(t);
         return t;
+    }
+
+    // Replaces the device by one whose window is width x height.
+    void OpenWindow(int width, int height)
+    {
+        TearDown();
+        window = GLGraphicsDevice::CreateHiddenWindow(width, height);
+        ASSERT_NE(window, nullptr);
+        device = std::make_unique<GLGraphicsDevice>();
+        PresentParams params;
+        params.window = window;
+        params.width = kSize;
+        params.height = kSize;
+        params.format = PixelFormat::X8R8G8B8;
+        ASSERT_TRUE(device->CreateDevice(params));
+        device->SetProjectionMatrix(PixelProjection(0, 0, kSize, kSize));
+        device->SetViewMatrix(GfxMatrix::Identity());
+        device->SetAlphaTest(true);
+        device->SetSampler(0, false, true);
+        device->SetColorOp(0, ColorOp::Modulate);
+    }
+
+    // What the window shows at (x, y), counted from its top; the device's
+    // next framebuffer bind undoes the read binding.
+    static uint32_t WindowPixel(int x, int y, int windowHeight)
+    {
+        uint8_t p[4] = { 0, 0, 0, 0 };
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        glReadPixels(x, windowHeight - 1 - y, 1, 1, GL_BGRA, GL_UNSIGNED_BYTE, p);
+        return uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
     }
 
     void* window = nullptr;
@@ -247,6 +281,77 @@ TEST_F(GLDeviceTest, MipmappedAndRenderTargetTexturesAreCompleteWhenMinified)
     device->SetTexture(0, t);
     Quad(0, 0, 2, 2, 0xFFFFFFFF, 1, 1);
     EXPECT_EQ(Pixel(1, 1), 0x30A050u);
+}
+
+// Frames go straight to a window of the back buffer's size and through a
+// scaled, letterboxed copy otherwise: the back buffer holds the same pixels.
+TEST_F(GLDeviceTest, BackBufferPixelsAreTheSameInEveryWindowSize)
+{
+    struct Case {
+        const char* name;
+        int width, height;
+        // The window grows after the frame is drawn, before it is presented.
+        int grownWidth;
+    };
+    const Case cases[] = {
+        { "layout size", kSize, kSize, 0 },
+        { "wider window, letterboxed", 2 * kSize, kSize, 0 },
+        { "smaller window, scaled down", kSize / 2, kSize / 2, 0 },
+        { "grown under a frame", kSize, kSize, 2 * kSize },
+    };
+    struct Probe {
+        int x, y;
+        uint32_t rgb;
+    };
+    // Clear, a plain quad, a quad weighted by the destination's alpha (1
+    // without an alpha channel) and a render target drawn as a texture.
+    const Probe probes[] = { { 0, 0, 0x204060 }, { 10, 10, 0xFF0000 }, { 40, 12, 0x00FF00 }, { 12, 44, 0xFF00FF },
+        { 63, 63, 0x204060 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenWindow(c.width, c.height);
+        GfxTexture* rt = device->CreateRenderTarget(16, 16);
+        ASSERT_NE(rt, nullptr);
+        for (int frame = 0; frame < 2; ++frame) {
+            SCOPED_TRACE(frame);
+            ASSERT_TRUE(device->SetRenderTarget(rt));
+            device->SetViewport(0, 0, 16, 16);
+            device->Clear(0xFFFF00FF, false);
+            ASSERT_TRUE(device->SetRenderTarget(nullptr));
+            device->SetViewport(0, 0, kSize, kSize);
+            device->Clear(0xFF204060, false);
+            device->SetTexture(0, nullptr);
+            device->SetBlendFactors(2, 1);
+            Quad(8, 8, 16, 16, 0xFFFF0000);
+            device->SetBlendFactors(7, 1);
+            Quad(32, 8, 16, 16, 0xFF00FF00);
+            device->SetBlendFactors(2, 1);
+            device->SetTexture(0, rt);
+            Quad(8, 40, 16, 16, 0xFFFFFFFF, 1, 1);
+            device->SetTexture(0, nullptr);
+            for (const Probe& p : probes)
+                EXPECT_EQ(Pixel(p.x, p.y), p.rgb) << "drawn, at " << p.x << "," << p.y;
+            if (c.grownWidth && frame == 0)
+                SDL_SetWindowSize(static_cast<SDL_Window*>(window), c.grownWidth, c.height);
+            device->WaitFrame();
+            device->Present();
+            for (const Probe& p : probes)
+                EXPECT_EQ(Pixel(p.x, p.y), p.rgb) << "presented, at " << p.x << "," << p.y;
+        }
+        int w = 0, h = 0;
+        SDL_GL_GetDrawableSize(static_cast<SDL_Window*>(window), &w, &h);
+        if (c.grownWidth)
+            continue;
+        // The window shows the picture centred, scaled by the smaller ratio, with black beside it.
+        const double scale = std::min(double(w) / kSize, double(h) / kSize);
+        const int left = (w - int(kSize * scale)) / 2;
+        for (const Probe& p : probes)
+            EXPECT_EQ(WindowPixel(left + int((p.x + 0.5) * scale), int((p.y + 0.5) * scale), h), p.rgb)
+                << "shown, at " << p.x << "," << p.y;
+        if (left > 0) {
+            EXPECT_EQ(WindowPixel(left - 1, h / 2, h), 0u);
+        }
+    }
 }
 
 TEST_F(GLDeviceTest, LimitsAndModes)
