@@ -2,7 +2,8 @@
 // per iteration on an engine-made SpriteElement and GameObject (the game
 // object's methods come from classes further down its base chain), through
 // the method (s:SetXY), a property (s.x = v, reading s.x) and the method
-// cached in a local. "per_call" is the time of one call, loop included; the
+// cached in a local; the "scene" rows spread the calls over 10,000 game
+// objects, as a scene's onUpdate does. "per_call" is the time of one call, loop included; the
 // "lua_function" rows are the same loop calling a Lua function, the floor.
 #include "base/Log.h"
 #include "base/Pointer.h"
@@ -16,9 +17,12 @@
 #include <benchmark/benchmark.h>
 #include <luabind/luabind.hpp>
 
+#include <vector>
+
 namespace {
 
 constexpr int kCalls = 100000;
+constexpr int kSceneObjects = 10000;
 
 // Each form reads its target from the global benchTarget.
 const char* const loopsScript = R"(
@@ -40,6 +44,17 @@ function benchGetX(n)
     local v = 0
     for i = 1, n do v = s.x end
     return v
+end
+function benchSceneSetXY(n)
+    local objects = benchObjects
+    local count = #objects
+    for i = 1, n do objects[i % count + 1]:SetXY(i, i) end
+end
+function benchSceneCachedSetXY(n)
+    local objects = benchObjects
+    local count = #objects
+    local setxy = objects[1].SetXY
+    for i = 1, n do setxy(objects[i % count + 1], i, i) end
 end
 function benchLuaFunction(n)
     local s = benchTarget
@@ -85,6 +100,30 @@ void BM_ScriptCall(benchmark::State& state, const char* loop, Target target)
     wf::ScriptVM::GetInstance().CollectGarbage();
 }
 
+void BM_SceneCall(benchmark::State& state, const char* loop)
+{
+    ph::logVerbosity = 0;
+    lua_State* L = PrepareState();
+    std::vector<ph::Pointer<GameObject>> objects;
+    luabind::object list = luabind::newtable(L);
+    for (int i = 0; i < kSceneObjects; ++i) {
+        objects.emplace_back(new GameObject("bench"), ph::adopt);
+        list[i + 1] = objects.back().Get();
+    }
+    luabind::globals(L)["benchObjects"] = list;
+    for (auto _ : state) {
+        if (!wf::script::CallGlobal(loop, kCalls)) {
+            state.SkipWithError("the loop failed");
+            break;
+        }
+    }
+    state.counters["per_call"] = benchmark::Counter(
+        double(kCalls), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    list = luabind::object();
+    luabind::globals(L)["benchObjects"] = luabind::nil;
+    wf::ScriptVM::GetInstance().CollectGarbage();
+}
+
 } // namespace
 
 BENCHMARK_CAPTURE(BM_ScriptCall, sprite_method, "benchSetXY", Target::Sprite);
@@ -96,3 +135,5 @@ BENCHMARK_CAPTURE(BM_ScriptCall, game_object_set_property, "benchSetX", Target::
 BENCHMARK_CAPTURE(BM_ScriptCall, sprite_get_property, "benchGetX", Target::Sprite);
 BENCHMARK_CAPTURE(BM_ScriptCall, game_object_get_property, "benchGetX", Target::GameObject);
 BENCHMARK_CAPTURE(BM_ScriptCall, sprite_lua_function, "benchLuaFunction", Target::Sprite);
+BENCHMARK_CAPTURE(BM_SceneCall, scene_method, "benchSceneSetXY");
+BENCHMARK_CAPTURE(BM_SceneCall, scene_cached_method, "benchSceneCachedSetXY");
