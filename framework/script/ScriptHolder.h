@@ -10,6 +10,7 @@
 #include <luabind/detail/policy.hpp>
 #include <luabind/wrapper_base.hpp>
 
+#include <cstddef>
 #include <stdexcept>
 #include <type_traits>
 #include <utility>
@@ -217,8 +218,17 @@ public:
             wf::LogDeadScriptValue();
             return std::pair<void*, int>(nullptr, -1);
         }
-        return casts.cast(const_cast<void*>(static_cast<void const*>(naked)), registered_class<T>::id, target,
-            m_dynamic_id, m_dynamic_ptr);
+        char* from = static_cast<char*>(const_cast<void*>(static_cast<void const*>(naked)));
+        // Each call on the value asks for the same class again.
+        if (target == m_castTarget)
+            return std::pair<void*, int>(from + m_castOffset, m_castDistance);
+        std::pair<void*, int> cast = casts.cast(from, registered_class<T>::id, target, m_dynamic_id, m_dynamic_ptr);
+        if (cast.second >= 0) {
+            m_castTarget = target;
+            m_castOffset = static_cast<char*>(cast.first) - from;
+            m_castDistance = cast.second;
+        }
+        return cast;
     }
 
     void release() override { throw std::runtime_error("luabind: smart pointer does not allow ownership transfer"); }
@@ -227,6 +237,11 @@ private:
     mutable wf::ScriptHolder<T> m_p;
     class_id m_dynamic_id;
     void* m_dynamic_ptr;
+    // The last class a cast reached: the object's offset in it and the
+    // cast's distance (luabind's score).
+    mutable class_id m_castTarget = unknown_class;
+    mutable std::ptrdiff_t m_castOffset = 0;
+    mutable int m_castDistance = 0;
 };
 
 } // namespace luabind::detail

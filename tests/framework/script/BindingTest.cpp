@@ -103,6 +103,36 @@ const Plain* SameConstPointer(const Plain* plain)
     return plain;
 }
 
+// A second polymorphic base: in Twin it sits after the counted part, so
+// a cast to it moves the pointer.
+class Named {
+public:
+    virtual ~Named() = default;
+    const char* Name() const { return name; }
+    const char* name = "twin";
+};
+
+class Twin : public ph::RefCounter, public Named {
+public:
+    int Size() const { return size; }
+    int size = 7;
+};
+
+const char* NameOf(const Named& named)
+{
+    return named.Name();
+}
+// Overloads told apart by the cast's distance: the nearest class wins,
+// also right after a cast to the farther one.
+const char* Nearest(const Named&)
+{
+    return "named";
+}
+const char* Nearest(const Twin&)
+{
+    return "twin";
+}
+
 const char* Kind(const ph::string&)
 {
     return "string";
@@ -132,10 +162,15 @@ protected:
                 class_<Plain, bases<ph::RefCounter>, wf::ScriptHolder<Plain>>("Plain")
                     .def(constructor<>())
                     .def("Count", &Plain::Count),
-                def("Keep", &Keep), def("KeepPlain", &KeepPlain), def("SamePointer", &SamePointer),
-                def("SameReference", &SameReference), def("SameConstPointer", &SameConstPointer),
-                def("Kind", (const char* (*)(const ph::string&)) & Kind), def("Kind", (const char* (*)(float)) & Kind),
-                def("Length", &Length)];
+                class_<Named>("Named").def("Name", &Named::Name),
+                class_<Twin, bases<ph::RefCounter, Named>, wf::ScriptHolder<Twin>>("Twin")
+                    .def(constructor<>())
+                    .def("Size", &Twin::Size),
+                def("NameOf", &NameOf), def("Nearest", (const char* (*)(const Twin&)) & Nearest),
+                def("Nearest", (const char* (*)(const Named&)) & Nearest), def("Keep", &Keep),
+                def("KeepPlain", &KeepPlain), def("SamePointer", &SamePointer), def("SameReference", &SameReference),
+                def("SameConstPointer", &SameConstPointer), def("Kind", (const char* (*)(const ph::string&)) & Kind),
+                def("Kind", (const char* (*)(float)) & Kind), def("Length", &Length)];
         }
         top = lua_gettop(L);
         pool = std::make_unique<ph::AutoreleasePool>();
@@ -346,6 +381,33 @@ TEST_F(BindingTest, TwoPushesOfOneEngineObjectOwnNothing)
     Collect();
     EXPECT_EQ(1, made->GetCount());
     EXPECT_EQ(1, Hook::alive);
+}
+
+TEST_F(BindingTest, ValuesCastToEachBaseAgainAndAgain)
+{
+    // Repeated and alternating uses of one value: each reaches its own base,
+    // and overloads keep ranking by distance.
+    struct Case {
+        const char* name;
+        const char* loop;
+    };
+    const Case cases[] = {
+        { "one base", "assert(t:Name() == 'twin')" },
+        { "alternating bases", "assert(t:Name() == 'twin' and t:Size() == 7 and t:Name() == 'twin')" },
+        { "argument and method", "assert(NameOf(t) == 'twin' and t:Size() == 7 and NameOf(t) == 'twin')" },
+        { "overloads after a cast", "assert(t:Name() == 'twin' and Nearest(t) == 'twin' and t:Name() == 'twin')" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Run((std::string("t = Twin() for i = 1, 3 do ") + c.loop + " end t = nil").c_str());
+    }
+    ph::Pointer<Twin> made(new Twin, ph::adopt);
+    luabind::globals(L)["t"] = made.Get();
+    Run("for i = 1, 3 do assert(t:Name() == 'twin' and Nearest(t) == 'twin') end");
+    made.Reset();
+    LogCapture log;
+    Run("ok = pcall(function() return t:Name() end) assert(not ok) t = nil");
+    EXPECT_TRUE(log.Has("ERROR: script object used after the engine destroyed it"));
 }
 
 TEST_F(BindingTest, EngineValuesOfEveryFormReadDeadOnceTheObjectIsGone)
