@@ -131,13 +131,14 @@ private:
     // What the world transform was built on: compared, never dereferenced.
     const Element* builtOn = nullptr;
     int64_t builtOnVersion = 0;
-    uint32_t elementFlags = 0;
     ph::Vec2 position;
     ph::Vec2 scale { 1, 1 };
     ph::Vec2 hotSpot;
     float angle = 0;
     float opacity = 1;
     float transparency = 1;
+    // Beside the opacity cache: the hit test reads both.
+    uint32_t elementFlags = 0;
     // GetEffectiveOpacity's answer while the inherited state version is
     // the one stored with it.
     mutable float effectiveOpacity = 1;
