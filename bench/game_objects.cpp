@@ -2,13 +2,16 @@
 // texture, each moved by the screen's Lua onUpdate: the update (with the
 // frame's full Lua collection), the draw into the GL context and the present.
 // 600 frames per size; "fps" is wall-clock frames per second, "CPU" the CPU
-// time per frame.
+// time per frame. Also the creation of such a scene from Lua (with the heap
+// bytes each object adds) and the hover search over it.
 #include "base/AutoreleasePool.h"
 #include "base/Log.h"
 #include "base/Pointer.h"
 #include "bench/BenchCore.h"
 #include "enginecore/ZEK_Graphics.h"
 #include "enginecore/ZEK_Impl.h"
+#include "framework/Element.h"
+#include "framework/FindTopmostElement.h"
 #include "framework/ScriptVM.h"
 #include "framework/script/ScriptHolder.h"
 #include "game/GameScreen.h"
@@ -19,6 +22,8 @@
 
 #include <benchmark/benchmark.h>
 #include <luabind/luabind.hpp>
+
+#include <malloc.h>
 
 #include <string>
 
@@ -98,6 +103,108 @@ void BM_GameObjectFrames(benchmark::State& state)
     core->System_Release();
 }
 
+benchmark::Counter PerObject(int objects)
+{
+    return benchmark::Counter(objects, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// Heap bytes in use (Lua's allocations included).
+double HeapInUse()
+{
+    return static_cast<double>(mallinfo2().uordblks);
+}
+
+// Building the scene: Swarm(N) with its N CreateObject calls, then letting
+// it go. "bytes_per_object" is the heap the live scene holds per object.
+void BM_CreateObjects(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    ph::logVerbosity = 0;
+    ZEK_Impl* core = bench::StartGLCore(state);
+    if (!core)
+        return;
+    wf::ScriptVM& vm = wf::ScriptVM::GetInstance();
+    lua_State* L = vm.GetState();
+    Register(L);
+    const std::string make = "benchScene = Swarm(" + std::to_string(count) + ", benchSprite)";
+    double perObject = 0;
+    {
+        ph::AutoreleasePool pool;
+        ph::Pointer<pr::Texture> texture(new pr::DX8Texture(core->device->gfx, 32, 32), ph::adopt);
+        ph::Pointer<pr::Animation> sprite(new pr::Animation(1, texture.Get(), 0, 0, 0, 32, 32), ph::adopt);
+        luabind::globals(L)["benchSprite"] = sprite.Get();
+        if (!vm.DoString(sceneScript))
+            state.SkipWithError("scene script failed");
+        for (auto _ : state) {
+            state.PauseTiming();
+            vm.CollectGarbage();
+            const double before = HeapInUse();
+            state.ResumeTiming();
+            {
+                ph::AutoreleasePool creation;
+                vm.DoString(make.c_str());
+            }
+            state.PauseTiming();
+            vm.CollectGarbage();
+            perObject = (HeapInUse() - before) / count;
+            {
+                ph::AutoreleasePool teardown;
+                vm.DoString("benchScene:Autorelease() benchScene = nil");
+            }
+            vm.CollectGarbage();
+            state.ResumeTiming();
+        }
+        vm.DoString("benchSprite = nil");
+    }
+    state.counters["bytes_per_object"] = perObject;
+    vm.CollectGarbage();
+    vm.CollectGarbage();
+    core->System_Release();
+}
+
+// The hover search over a drawn scene at a point no object covers (the
+// screen takes it), with the application's predicate.
+void BM_HoverSearch(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    ph::logVerbosity = 0;
+    ZEK_Impl* core = bench::StartGLCore(state);
+    if (!core)
+        return;
+    wf::ScriptVM& vm = wf::ScriptVM::GetInstance();
+    lua_State* L = vm.GetState();
+    Register(L);
+    {
+        ph::AutoreleasePool pool;
+        ph::Pointer<pr::Texture> texture(new pr::DX8Texture(core->device->gfx, 32, 32), ph::adopt);
+        ph::Pointer<pr::Animation> sprite(new pr::Animation(1, texture.Get(), 0, 0, 0, 32, 32), ph::adopt);
+        luabind::globals(L)["benchSprite"] = sprite.Get();
+        if (!vm.DoString(sceneScript)
+            || !vm.DoString(("benchScene = Swarm(" + std::to_string(count) + ", benchSprite)").c_str())) {
+            state.SkipWithError("scene script failed");
+        } else {
+            ph::Pointer<GameScreen> scene(luabind::object_cast<GameScreen*>(luabind::globals(L)["benchScene"]));
+            core->Gfx_BeginScene();
+            scene->RenderTree(1);
+            core->Gfx_PresentScene();
+            const ph::Vec2 point(2000, 2000);
+            const auto predicate = [point](wf::Element* element) {
+                return !element->GetIgnoresMouse() && element->HitTest(point.x, point.y);
+            };
+            for (auto _ : state)
+                benchmark::DoNotOptimize(wf::FindTopmostElement(scene.Get(), point, predicate));
+            state.counters["per_object"] = PerObject(count);
+            scene.Reset();
+            vm.DoString("benchScene:Autorelease() benchScene = nil benchSprite = nil");
+        }
+    }
+    vm.CollectGarbage();
+    vm.CollectGarbage();
+    core->System_Release();
+}
+
 } // namespace
 
 BENCHMARK(BM_GameObjectFrames)->Arg(1000)->Arg(10000)->Iterations(600)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CreateObjects)->Arg(10000)->Arg(50000)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HoverSearch)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond);

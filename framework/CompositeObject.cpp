@@ -152,6 +152,7 @@ void CompositeObject::Insert(Object* child, int index)
         }
     }
     child->parent = this;
+    NoteInheritedStateChanged();
     child->OnAttached();
     moving.Reset();
     needsSort = true;
@@ -266,6 +267,7 @@ void CompositeObject::Compact()
             continue;
         if (child->dead) {
             child->parent = nullptr;
+            NoteInheritedStateChanged();
             dropped.push_back(std::move(children[i]));
             continue;
         }
@@ -299,6 +301,7 @@ void CompositeObject::ClearChildren()
     for (const ph::Pointer<Object>& child : dropped) {
         if (child)
             child->parent = nullptr;
+        NoteInheritedStateChanged();
     }
     needsCompaction = false;
     // The list is already empty while the children are released.
@@ -326,6 +329,7 @@ void CompositeObject::DetachSlot(std::size_t index)
         return;
     Object* child = children[index].Get();
     child->parent = nullptr;
+    NoteInheritedStateChanged();
     AutoreleaseReference(child);
     children[index].Reset();
     needsCompaction = true;

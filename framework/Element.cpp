@@ -155,22 +155,32 @@ void Element::SetOpacity(float newOpacity)
         return;
     float old = opacity;
     opacity = newOpacity;
+    NoteInheritedStateChanged();
     OnOpacityChanged(old);
 }
 
 void Element::SetTransparency(float newTransparency)
 {
-    transparency = Clamp01(newTransparency);
+    newTransparency = Clamp01(newTransparency);
+    if (newTransparency != transparency) {
+        transparency = newTransparency;
+        NoteInheritedStateChanged();
+    }
 }
 
 float Element::GetEffectiveOpacity() const
 {
+    const uint64_t version = GetInheritedStateVersion();
+    if (effectiveOpacityVersion == version)
+        return effectiveOpacity;
     float e = transparency * opacity;
-    if (GetIgnoresParentOpacity())
-        return e;
-    const CompositeObject* parent = Parent();
-    if (const Element* element = parent ? parent->AsElementConst() : nullptr)
-        return e * element->GetEffectiveOpacity();
+    if (!GetIgnoresParentOpacity()) {
+        const CompositeObject* parent = Parent();
+        if (const Element* element = parent ? parent->AsElementConst() : nullptr)
+            e *= element->GetEffectiveOpacity();
+    }
+    effectiveOpacity = e;
+    effectiveOpacityVersion = version;
     return e;
 }
 
@@ -186,6 +196,7 @@ void Element::SetIgnoresMouse(bool ignores)
 
 void Element::SetIgnoresParentOpacity(bool ignores)
 {
+    NoteInheritedStateChanged();
     if (ignores)
         elementFlags |= IgnoresParentOpacityFlag;
     else

@@ -57,6 +57,7 @@ public:
     float GetTransparency() const { return transparency; }
     // Transparency times opacity, times the parent element's effective
     // opacity unless the parent's is ignored. The link target plays no part.
+    // Kept until an opacity or a parent link anywhere changes.
     float GetEffectiveOpacity() const;
 
     // Flags
@@ -130,13 +131,18 @@ private:
     // What the world transform was built on: compared, never dereferenced.
     const Element* builtOn = nullptr;
     int64_t builtOnVersion = 0;
-    uint32_t elementFlags = 0;
     ph::Vec2 position;
     ph::Vec2 scale { 1, 1 };
     ph::Vec2 hotSpot;
     float angle = 0;
     float opacity = 1;
     float transparency = 1;
+    // Beside the opacity cache: the hit test reads both.
+    uint32_t elementFlags = 0;
+    // GetEffectiveOpacity's answer while the inherited state version is
+    // the one stored with it.
+    mutable float effectiveOpacity = 1;
+    mutable uint64_t effectiveOpacityVersion = 0;
     ph::WeakPointer<Element> linkTarget;
     // Set while the transform is being updated; breaks dependency cycles
     // that reparenting can still make after a link was accepted.

@@ -33,6 +33,13 @@ Element* Search(Object* root, const ph::Vec2* point, const ElementPredicate& pre
     CompositeObject* composite = root->AsComposite();
     if (!composite)
         return nullptr;
+    // A leaf (most sprites): only the composite itself can be hit.
+    if (composite->GetChildCount() == 0 && !composite->NeedsSort()) {
+        if (ClippedAway(composite, point))
+            return nullptr;
+        Element* self = composite->AsElement();
+        return self && predicate(self) ? self : nullptr;
+    }
     if (composite->NeedsSort()) {
         composite->Compact();
         composite->SortChildren();

@@ -4,6 +4,7 @@
 #include "base/String.h"
 
 #include <cstddef>
+#include <cstdint>
 
 namespace wf {
 
@@ -85,8 +86,17 @@ public:
     // when the current pool drains unless something else holds it.
     void Destroy();
 
+    // Counts the changes to what objects inherit from their ancestors
+    // (parent links, opacities); caches of inherited values compare it.
+    static uint64_t GetInheritedStateVersion() { return inheritedStateVersion; }
+
+protected:
+    static void NoteInheritedStateChanged() { ++inheritedStateVersion; }
+
 private:
     friend class CompositeObject;
+
+    static inline uint64_t inheritedStateVersion = 1;
 
     bool dead = false;
     bool paused = false;

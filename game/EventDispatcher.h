@@ -4,7 +4,6 @@
 #include "base/String.h"
 #include "framework/Invocation.h"
 
-#include <map>
 #include <vector>
 
 class Event;
@@ -35,6 +34,14 @@ public:
     virtual bool hasEventListener(const ph::string& type);
 
 private:
-    using ListenerList = std::vector<ph::Pointer<EventListener>>;
-    std::map<ph::string, ListenerList> listeners;
+    // One listener of one type, in order of addition. A type whose last
+    // listener was removed keeps one entry with a null listener.
+    struct Entry {
+        // Shared by every dispatcher: types are few and kept for good.
+        const ph::string* type;
+        ph::Pointer<EventListener> listener;
+    };
+    bool HasType(const ph::string& type) const;
+
+    std::vector<Entry> listeners;
 };

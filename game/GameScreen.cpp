@@ -42,6 +42,20 @@ struct RandomOrder {
     }
 };
 
+// The button event types, built once for all the objects.
+struct ObjectEventTypes {
+    const ph::string leftDown { GameObject::leftDownEvent };
+    const ph::string leftUp { GameObject::leftUpEvent };
+    const ph::string rightDown { GameObject::rightDownEvent };
+    const ph::string rightUp { GameObject::rightUpEvent };
+};
+
+const ObjectEventTypes& EventTypes()
+{
+    static const ObjectEventTypes types;
+    return types;
+}
+
 RandomOrder objectsOrder;
 RandomOrder indicesOrder;
 
@@ -92,19 +106,20 @@ GameScreen::~GameScreen()
 
 void GameScreen::LetGo(GameObject* object)
 {
-    object->removeEventListener(GameObject::leftDownEvent, leftDownListener.Get());
-    object->removeEventListener(GameObject::leftUpEvent, leftUpListener.Get());
-    object->removeEventListener(GameObject::rightDownEvent, rightDownListener.Get());
-    object->removeEventListener(GameObject::rightUpEvent, rightUpListener.Get());
+    const ObjectEventTypes& types = EventTypes();
+    object->removeEventListener(types.leftDown, leftDownListener.Get());
+    object->removeEventListener(types.leftUp, leftUpListener.Get());
+    object->removeEventListener(types.rightDown, rightDownListener.Get());
+    object->removeEventListener(types.rightUp, rightUpListener.Get());
     object->SetOwner(nullptr);
 }
 
 wf::SpriteElement* GameScreen::CreateObject(const ph::string& name, pr::Animation* animation, float x, float y, int z,
     float degrees, float scaleX, float scaleY)
 {
-    auto found = objects.find(name);
-    if (found != objects.end())
-        return found->second.Get();
+    auto slot = objects.lower_bound(name);
+    if (slot != objects.end() && slot->first == name)
+        return slot->second.Get();
     auto* object = ph::Autorelease(new GameObject(name));
     object->SetOwner(this);
     object->SetAnimation(animation);
@@ -112,12 +127,13 @@ wf::SpriteElement* GameScreen::CreateObject(const ph::string& name, pr::Animatio
     object->SetZ(z);
     object->SetAngle(degrees * 3.1415927f / 180.0f);
     object->SetScaleXY(scaleX, scaleY);
-    objects[name] = object;
+    objects.emplace_hint(slot, name, object);
     object->SetId(nextId++);
-    object->addEventListener(GameObject::leftDownEvent, leftDownListener.Get());
-    object->addEventListener(GameObject::leftUpEvent, leftUpListener.Get());
-    object->addEventListener(GameObject::rightDownEvent, rightDownListener.Get());
-    object->addEventListener(GameObject::rightUpEvent, rightUpListener.Get());
+    const ObjectEventTypes& types = EventTypes();
+    object->addEventListener(types.leftDown, leftDownListener.Get());
+    object->addEventListener(types.leftUp, leftUpListener.Get());
+    object->addEventListener(types.rightDown, rightDownListener.Get());
+    object->addEventListener(types.rightUp, rightUpListener.Get());
     if (objectsRoot)
         objectsRoot->Add(object);
     else

@@ -384,6 +384,63 @@ TEST_F(ElementTest, OpacityTable)
     EXPECT_FLOAT_EQ(e->GetEffectiveOpacity(), 0.5f);
 }
 
+// A chain grand > parent > e, each at opacity 0.5, queried once, changed,
+// then queried again.
+struct OpacityChangeCase {
+    const char* name;
+    std::function<void(Element* grand, Element* parent, Element* e, Element* other)> change;
+    float effective;
+};
+
+TEST_F(ElementTest, EffectiveOpacityFollowsChangesAfterAQuery)
+{
+    const std::vector<OpacityChangeCase> cases = {
+        { "nothing changed", [](Element*, Element*, Element*, Element*) {}, 0.125f },
+        { "grandparent opacity", [](Element* g, Element*, Element*, Element*) { g->SetOpacity(1); }, 0.25f },
+        { "parent transparency", [](Element*, Element* p, Element*, Element*) { p->SetTransparency(0.25f); },
+            0.03125f },
+        { "own opacity", [](Element*, Element*, Element* e, Element*) { e->SetOpacity(0.1f); }, 0.025f },
+        { "parent ignores its parent",
+            [](Element*, Element* p, Element*, Element*) { p->SetIgnoresParentOpacity(true); }, 0.25f },
+        { "ignoring set then cleared",
+            [](Element*, Element*, Element* e, Element*) {
+                e->SetIgnoresParentOpacity(true);
+                e->GetEffectiveOpacity();
+                e->SetIgnoresParentOpacity(false);
+            },
+            0.125f },
+        { "moved under another element", [](Element*, Element*, Element* e, Element* o) { o->Add(e); }, 0.1f },
+        { "parent moved out of the grandparent",
+            [](Element* g, Element* p, Element*, Element*) {
+                ph::AutoreleasePool pool;
+                g->Remove(p);
+            },
+            0.25f },
+        { "detached",
+            [](Element*, Element*, Element* e, Element*) {
+                ph::AutoreleasePool pool;
+                e->Detach();
+            },
+            0.5f },
+    };
+    for (const OpacityChangeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ph::Pointer<Element> grand = MakeElement("grand");
+        ph::Pointer<Element> parent = MakeElement("parent");
+        ph::Pointer<Element> e = MakeElement("e");
+        ph::Pointer<Element> other = MakeElement("other");
+        grand->Add(parent);
+        parent->Add(e);
+        for (Element* each : { grand.Get(), parent.Get(), e.Get() })
+            each->SetOpacity(0.5f);
+        other->SetOpacity(0.2f);
+        EXPECT_FLOAT_EQ(e->GetEffectiveOpacity(), 0.125f);
+        EXPECT_FLOAT_EQ(other->GetEffectiveOpacity(), 0.2f);
+        c.change(grand, parent, e, other);
+        EXPECT_FLOAT_EQ(e->GetEffectiveOpacity(), c.effective);
+    }
+}
+
 TEST_F(ElementTest, LinkMisuseIsRefusedAndLogged)
 {
     testing_support::LogCapture log;

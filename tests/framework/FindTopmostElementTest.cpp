@@ -170,6 +170,32 @@ TEST(FindTopmostElementTest, HitTable)
                 AddBox(root, "box", 0);
             },
             50, 50, "box" },
+        { "a clipping leaf is not hit outside its rectangle",
+            [](wf::CompositeObject* root) {
+                AddBox(root, "below", 0);
+                ClipBox* clip = new ClipBox("clipLeaf", 0, 0, 100, 100);
+                clip->SetZ(1);
+                clip->SetClippingRect(0, 0, 20, 20);
+                root->Add(clip);
+                clip->Release();
+            },
+            50, 50, "below" },
+        { "a clipping leaf is hit inside its rectangle",
+            [](wf::CompositeObject* root) {
+                AddBox(root, "below", 0);
+                ClipBox* clip = new ClipBox("clipLeaf", 0, 0, 100, 100);
+                clip->SetZ(1);
+                clip->SetClippingRect(0, 0, 20, 20);
+                root->Add(clip);
+                clip->Release();
+            },
+            10, 10, "clipLeaf" },
+        { "a leaf whose last child left is hit itself",
+            [](wf::CompositeObject* root) {
+                Box* parent = AddBox(root, "parent", 0);
+                AddBox(parent, "gone", 0)->Destroy();
+            },
+            50, 50, "parent" },
         { "a destroyed child is not hit",
             [](wf::CompositeObject* root) {
                 AddBox(root, "below", 0);

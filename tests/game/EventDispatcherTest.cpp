@@ -142,6 +142,41 @@ TEST(EventDispatcherTest, HasEventListenerAfterRemovals)
     EXPECT_EQ(1, b->GetCount());
 }
 
+TEST(EventDispatcherTest, TypesKeepTheirOwnListsWhenInterleaved)
+{
+    std::vector<std::string> calls;
+    ph::Pointer<Recorder> a = MakeRecorder("A", calls);
+    ph::Pointer<Recorder> b = MakeRecorder("B", calls);
+    EventDispatcher dispatcher;
+    dispatcher.addEventListener("Up", a);
+    dispatcher.addEventListener("Down", b);
+    dispatcher.addEventListener("Up", b);
+    dispatcher.addEventListener("Down", a);
+    auto sent = [&](const char* type) {
+        calls.clear();
+        ph::Pointer<Event> event(new Event(type), ph::adopt);
+        const bool known = dispatcher.dispatchEvent(event);
+        return std::string(known ? "" : "unknown:") + Joined(calls);
+    };
+    EXPECT_EQ("AB", sent("Up"));
+    EXPECT_EQ("BA", sent("Down"));
+
+    // Removing under one type leaves the same listener under the other.
+    dispatcher.removeEventListener("Up", a);
+    EXPECT_EQ("B", sent("Up"));
+    EXPECT_EQ("BA", sent("Down"));
+
+    // An emptied type is still known, calls nobody, and takes listeners again.
+    dispatcher.removeEventListener("Up", b);
+    EXPECT_EQ("", sent("Up"));
+    dispatcher.removeEventListener("Up", b);
+    dispatcher.addEventListener("Up", a);
+    EXPECT_EQ("A", sent("Up"));
+    EXPECT_EQ("unknown:", sent("Left"));
+    EXPECT_EQ(3, a->GetCount());
+    EXPECT_EQ(2, b->GetCount());
+}
+
 TEST(EventDispatcherTest, ListenerRemovingItselfAndAddingAnotherDuringTheWalk)
 {
     std::vector<std::string> calls;
