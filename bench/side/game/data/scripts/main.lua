@@ -93,8 +93,13 @@ function BenchScene:Load()
     return true
 end
 
+-- The methods are looked up once per frame, as the scripting guide advises
+-- for hot loops: every sprite is a GameObject.
 function BenchScene:Move(dt)
     local s, miny, maxy = self.s, HALF, H - HALF
+    if self.n == 0 then return end
+    local first = s[1].obj
+    local setXY, setAngle = first.SetXY, first.SetAngle
     for i = 1, self.n do
         local p = s[i]
         local x, y = p.x + p.vx * dt, p.y + p.vy * dt
@@ -105,8 +110,8 @@ function BenchScene:Move(dt)
         p.x, p.y = x, y
         p.r = p.r + p.vr * dt
         local obj = p.obj
-        obj:SetXY(x, y)
-        obj:SetAngle(p.r)
+        setXY(obj, x, y)
+        setAngle(obj, p.r)
     end
 end
 
