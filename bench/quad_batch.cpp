@@ -72,6 +72,22 @@ void QuadsIntoGL(benchmark::State& state)
     core->System_Release();
 }
 
+// Every second quad moved right off the screen, as a scrolling scene has them.
+void QuadsHalfOffScreenIntoGL(benchmark::State& state)
+{
+    ZEK_Impl* core = bench::StartGLCore(state);
+    if (!core)
+        return;
+    ZEK_Texture* a = core->Tex_New(16, 16);
+    std::vector<GfxQuad> quads = MakeQuads(int(state.range(0)), a, a, false);
+    for (size_t i = 1; i < quads.size(); i += 2)
+        for (GfxVertex& v : quads[i].v)
+            v.x += kWidth;
+    RunFrames(state, core, quads, nullptr);
+    core->Tex_Delete(a);
+    core->System_Release();
+}
+
 void QuadsIntoRecordingDevice(benchmark::State& state)
 {
     platform::FakeGraphicsDevice fake;
@@ -104,6 +120,12 @@ BENCHMARK(QuadsIntoGL)
     ->Args({ 100000, 0 })
     ->Args({ 10000, 1 })
     ->Args({ 100000, 1 })
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(QuadsHalfOffScreenIntoGL)
+    ->UseRealTime()
+    ->ArgNames({ "quads" })
+    ->Arg(10000)
+    ->Arg(100000)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(QuadsIntoRecordingDevice)
     ->ArgNames({ "quads", "alternate" })

@@ -15,7 +15,11 @@ static_assert(sizeof(GfxVertex) == sizeof(platform::GfxVertex), "the batcher wri
 static_assert(offsetof(GfxVertex, colour) == offsetof(platform::GfxVertex, color), "vertex layout");
 static_assert(offsetof(GfxVertex, tu2) == offsetof(platform::GfxVertex, tu2), "vertex layout");
 
-constexpr int32_t kVertexCount = platform::kGfxVertexCount;
+// Vertices of an explicit batch and of a run of lines or triangles.
+constexpr int32_t kVertexCount = 4000;
+// Quads of one run: the device's whole array in one draw.
+constexpr int32_t kQuadCount = platform::kGfxQuadCapacity;
+static_assert(kVertexCount <= platform::kGfxVertexCount, "batches fit the device's array");
 
 ZEK_Matrix FromGfx(const GfxMatrix& g)
 {
@@ -37,6 +41,31 @@ platform::BlendFactor FactorFromBits(uint32_t group, platform::BlendFactor fallb
         if (bit + 1 != fallback && (group & (1u << bit)))
             return bit + 1;
     return fallback;
+}
+
+// True when all four corners lie beyond the same side of the target's clip
+// area (after the view and projection): the quad covers none of its pixels.
+// The margin keeps quads that only touch an edge.
+bool QuadMissesTarget(const GfxVertex* v, const ZEK_Matrix& view, const ZEK_Matrix& projection)
+{
+    constexpr float kMargin = 1.01f;
+    int left = 0, right = 0, above = 0, below = 0;
+    for (int i = 0; i < 4; ++i) {
+        const float p[4] = { v[i].x, v[i].y, v[i].z, 1 };
+        float e[4];
+        for (int c = 0; c < 4; ++c)
+            e[c] = p[0] * view.m[0][c] + p[1] * view.m[1][c] + p[2] * view.m[2][c] + p[3] * view.m[3][c];
+        float clip[4];
+        for (int c = 0; c < 4; ++c)
+            clip[c] = e[0] * projection.m[0][c] + e[1] * projection.m[1][c] + e[2] * projection.m[2][c]
+                + e[3] * projection.m[3][c];
+        const float reach = std::fabs(clip[3]) * kMargin;
+        left += clip[0] < -reach;
+        right += clip[0] > reach;
+        below += clip[1] < -reach;
+        above += clip[1] > reach;
+    }
+    return left == 4 || right == 4 || below == 4 || above == 4;
 }
 
 } // namespace
@@ -155,10 +184,10 @@ void ZEK_Impl::Gfx_DrawQuad(const GfxQuad* quad)
 
 void ZEK_Impl::Gfx_DrawLayeredQuad(const GfxQuad* quad)
 {
-    if (!vertexArray || !quad)
+    if (!vertexArray || !quad || QuadMissesTarget(quad->v, viewMatrix, projectionMatrix))
         return;
-    if (primitiveType != GFX_PRIM_QUADS || primitiveCount >= kVertexCount / GFX_PRIM_QUADS
-        || currentTexture != quad->texture || currentTexture2 != quad->texture2 || device->batchBlend != quad->blend) {
+    if (primitiveType != GFX_PRIM_QUADS || primitiveCount >= kQuadCount || currentTexture != quad->texture
+        || currentTexture2 != quad->texture2 || device->batchBlend != quad->blend) {
         FlushBatch();
         primitiveType = GFX_PRIM_QUADS;
         if (device->batchBlend != quad->blend || currentBlend != quad->blend)

@@ -413,9 +413,11 @@ void GLGraphicsDevice::ApplyInitialState()
     glEnableClientState(GL_COLOR_ARRAY);
     glVertexPointer(3, GL_FLOAT, sizeof(GfxVertex), &v->x);
     glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, sizeof(GfxVertex), &v->color);
+    // A stage's coordinate array is on only while a texture is bound there:
+    // the driver fetches and carries every enabled array per vertex.
     for (int stage = 0; stage < 2; ++stage) {
         glClientActiveTexture(GL_TEXTURE0 + stage);
-        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
         glTexCoordPointer(2, GL_FLOAT, sizeof(GfxVertex), stage == 0 ? &v->tu : &v->tu2);
         glActiveTexture(GL_TEXTURE0 + stage);
         glDisable(GL_TEXTURE_2D);
@@ -427,6 +429,7 @@ void GLGraphicsDevice::ApplyInitialState()
     glActiveTexture(GL_TEXTURE0);
     glMatrixMode(GL_MODELVIEW);
     bound[0] = bound[1] = nullptr;
+    coordArray[0] = coordArray[1] = false;
     BindFramebuffer(nullptr);
     SetViewport(0, 0, params.width, params.height);
 }
@@ -689,6 +692,15 @@ void GLGraphicsDevice::SetTexture(int stage, GfxTexture* t)
         glDisable(GL_TEXTURE_2D);
     }
     glActiveTexture(GL_TEXTURE0);
+    if (coordArray[stage] != (t != nullptr)) {
+        coordArray[stage] = t != nullptr;
+        glClientActiveTexture(GL_TEXTURE0 + stage);
+        if (t)
+            glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        else
+            glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+        glClientActiveTexture(GL_TEXTURE0);
+    }
     bound[stage] = t;
 }
 

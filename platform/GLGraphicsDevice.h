@@ -113,6 +113,8 @@ private:
 
     GfxTexture* target = nullptr;
     GfxTexture* bound[2] = { nullptr, nullptr };
+    // Texture-coordinate arrays enabled per stage.
+    bool coordArray[2] = { false, false };
     bool linear[2] = { false, false };
     bool clamp[2] = { false, false };
 

@@ -18,14 +18,22 @@ TEST_F(CoreGraphicsTest, BatchesFlushWhenFullOrWhenTheKeyChanges)
         std::function<void()> draw;
         std::vector<int> counts;
     } cases[] = {
-        { "1001 quads",
+        { "1001 quads of one texture are one run",
             [&] {
                 for (int i = 0; i < 1001; ++i) {
                     GfxQuad q = Quad(a);
                     core->Gfx_DrawQuad(&q);
                 }
             },
-            { 1000, 1 } },
+            { 1001 } },
+        { "a run is cut where the device's array ends",
+            [&] {
+                for (int i = 0; i < platform::kGfxQuadCapacity + 1; ++i) {
+                    GfxQuad q = Quad(a);
+                    core->Gfx_DrawQuad(&q);
+                }
+            },
+            { platform::kGfxQuadCapacity, 1 } },
         { "alternating textures",
             [&] {
                 for (int i = 0; i < 4; ++i) {
@@ -270,6 +278,71 @@ TEST_F(CoreGraphicsTest, ClipRectangleIsCutToTheTarget)
     EXPECT_FLOAT_EQ(out[0], 1);
     EXPECT_FLOAT_EQ(out[1], -1);
     EXPECT_FLOAT_EQ(out[2], 1);
+}
+
+TEST_F(CoreGraphicsTest, QuadsThatMissTheClipAreaAreNotDrawn)
+{
+    Start();
+    ZEK_Texture* a = core->Tex_New(8, 8);
+    struct Case {
+        const char* name;
+        float x, y, size;
+        int clip[4];
+        float viewDx, viewRotation;
+        bool drawn;
+    } cases[] = {
+        { "on screen", 100, 100, 10, { 0, 0, 0, 0 }, 0, 0, true },
+        { "partly left of the screen", -5, 100, 10, { 0, 0, 0, 0 }, 0, 0, true },
+        { "partly below the screen", 100, 595, 10, { 0, 0, 0, 0 }, 0, 0, true },
+        { "touching the right edge", 800, 100, 10, { 0, 0, 0, 0 }, 0, 0, true },
+        { "larger than the screen", -100, -100, 1000, { 0, 0, 0, 0 }, 0, 0, true },
+        { "right of the screen", 810, 100, 10, { 0, 0, 0, 0 }, 0, 0, false },
+        { "above the screen", 100, -20, 10, { 0, 0, 0, 0 }, 0, 0, false },
+        { "below the screen", 100, 700, 10, { 0, 0, 0, 0 }, 0, 0, false },
+        { "outside the clip rectangle", 100, 100, 10, { 200, 200, 100, 100 }, 0, 0, false },
+        { "inside the clip rectangle", 250, 250, 10, { 200, 200, 100, 100 }, 0, 0, true },
+        { "moved on screen by the view", 900, 100, 10, { 0, 0, 0, 0 }, -500, 0, true },
+        { "moved off screen by the view", 100, 100, 10, { 0, 0, 0, 0 }, 800, 0, false },
+        { "turned off screen by the view", 100, 100, 10, { 0, 0, 0, 0 }, 0, 3.14159265f, false },
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(core->Gfx_BeginScene());
+        core->Gfx_SetClipRect(c.clip[0], c.clip[1], c.clip[2], c.clip[3]);
+        core->Gfx_SetViewTransform(0, 0, c.viewDx, 0, c.viewRotation, 1, 1);
+        fake.ClearRecording();
+        GfxQuad q = Quad(a);
+        for (int i = 0; i < 4; ++i) {
+            q.v[i].x = c.x + (i == 1 || i == 2 ? c.size : 0);
+            q.v[i].y = c.y + (i >= 2 ? c.size : 0);
+        }
+        core->Gfx_DrawQuad(&q);
+        core->Gfx_PresentScene();
+        ASSERT_EQ(fake.draws.size(), c.drawn ? 1u : 0u) << c.name;
+        if (c.drawn) {
+            EXPECT_EQ(fake.draws[0].vertices[0].x, c.x) << c.name << ": drawn as given";
+        }
+        ASSERT_TRUE(core->Gfx_BeginScene());
+        core->Gfx_SetClipRect();
+        core->Gfx_SetViewTransform();
+        core->Gfx_PresentScene();
+    }
+    // A quad left out changes no state: the quads around it stay one run, in order.
+    ASSERT_TRUE(core->Gfx_BeginScene());
+    fake.ClearRecording();
+    ZEK_Texture* b = core->Tex_New(8, 8);
+    GfxQuad first = Quad(a), hidden = Quad(b), last = Quad(a);
+    for (int i = 0; i < 4; ++i) {
+        hidden.v[i].x += 2000;
+        last.v[i].x += 20;
+    }
+    for (const GfxQuad* q : { &first, &hidden, &last })
+        core->Gfx_DrawQuad(q);
+    core->Gfx_PresentScene();
+    ASSERT_EQ(DrawCounts(), std::vector<int> { 2 });
+    EXPECT_EQ(fake.draws[0].texture, a->native);
+    EXPECT_EQ(fake.draws[0].vertices[4].x, 20);
+    core->Tex_Delete(a);
+    core->Tex_Delete(b);
 }
 
 TEST_F(CoreGraphicsTest, ProjectionAndViewTransformMaths)

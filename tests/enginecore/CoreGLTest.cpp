@@ -118,6 +118,42 @@ TEST_F(CoreGLTest, TexelsBlendModesAlphaAndClip)
     EXPECT_EQ(Pixel(399, 400), 0x404040u);
 }
 
+TEST_F(CoreGLTest, LongRunsAndQuadsAtTheEdgesKeepTheirPixelsAndOrder)
+{
+    ASSERT_TRUE(core->Gfx_BeginScene());
+    core->Gfx_FillColor(0xFF404040);
+    // Beyond one device array: every quad one pixel of its own colour.
+    const int count = platform::kGfxQuadCapacity + 3000;
+    auto colourOf = [](int i) { return 0xFF000000u | uint32_t(i * 2654435761u) >> 8; };
+    for (int i = 0; i < count; ++i) {
+        GfxQuad q = Quad(float(i % 640), float(100 + i / 640), 1, 1, nullptr, BLEND_DEFAULT, colourOf(i));
+        core->Gfx_DrawQuad(&q);
+    }
+    // Partly off the left edge, then one wholly off screen, then one over the first.
+    const GfxQuad quads[] = { Quad(-5, 10, 10, 10, nullptr, BLEND_DEFAULT, 0xFFFF0000),
+        Quad(700, 10, 10, 10, nullptr, BLEND_DEFAULT, 0xFF0000FF),
+        Quad(2, 10, 10, 10, nullptr, BLEND_DEFAULT, 0xFF00FF00) };
+    for (const GfxQuad& q : quads)
+        core->Gfx_DrawQuad(&q);
+    core->Gfx_PresentScene();
+
+    std::vector<uint8_t> bgra;
+    int w = 0, h = 0;
+    ASSERT_TRUE(ZEK_GraphicsDevice(*core)->ReadBackBuffer(bgra, w, h));
+    auto at = [&](int x, int y) {
+        const uint8_t* p = &bgra[(size_t(y) * w + x) * 4];
+        return uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+    };
+    for (int i = 0; i < count; ++i)
+        ASSERT_EQ(at(i % 640, 100 + i / 640), colourOf(i) & 0xFFFFFF) << "quad " << i;
+    EXPECT_EQ(at(0, 15), 0xFF0000u);
+    EXPECT_EQ(at(1, 15), 0xFF0000u);
+    EXPECT_EQ(at(2, 15), 0x00FF00u);
+    EXPECT_EQ(at(11, 15), 0x00FF00u);
+    EXPECT_EQ(at(12, 15), 0x404040u);
+    EXPECT_EQ(at(639, 15), 0x404040u);
+}
+
 TEST_F(CoreGLTest, ScreenshotOfAClearedFrame)
 {
     testing_support::TempDir dir;

@@ -48,7 +48,7 @@ TEST_F(TextFieldDrawingTest, LabelsDrawTheirTextUnchangedAndEditorsACaret)
         SCOPED_TRACE(c.name);
         ph::Pointer<wf::TextField> field = ph::AdoptPointer(new wf::TextField(c.text));
         field->SetEditable(c.editable);
-        field->SetRect(10, 20, c.w, c.h);
+        field->SetRect(100, 20, c.w, c.h);
         field->UpdateTransform(1);
         EXPECT_EQ(Drawn([&] { field->Render(); }).size(), c.glyphs);
     }

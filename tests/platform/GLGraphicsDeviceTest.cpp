@@ -154,6 +154,48 @@ TEST_F(GLDeviceTest, OneToOneQuadReproducesEveryTexel)
     EXPECT_EQ(Pixel(10, 20 + h), 0u);
 }
 
+TEST_F(GLDeviceTest, SecondStageSamplesItsCoordinatesThroughTheTransformWhileBound)
+{
+    GfxTexture* white = SolidTexture(0xFFFFFFFF);
+    // Left texel red, right texel green.
+    GfxTexture* halves = device->CreateTexture(2, 1, 1, PixelFormat::A8R8G8B8);
+    uint8_t* p = device->LockTexture(halves, 0, 0, 2, 1, false);
+    const uint32_t texels[2] = { 0xFFFF0000, 0xFF00FF00 };
+    std::memcpy(p, texels, sizeof texels);
+    device->UnlockTexture(halves);
+    device->SetSampler(1, false, true);
+    device->SetColorOp(1, ColorOp::Modulate);
+    auto layered = [&](float x, float y) {
+        GfxVertex* v = device->Vertices();
+        const float us[4] = { 0, 1, 1, 0 }, vs[4] = { 0, 0, 1, 1 };
+        for (int i = 0; i < 4; ++i)
+            v[i] = GfxVertex { x + 16 * us[i], y + 16 * vs[i], 0.5f, 0xFFFFFFFF, us[i], vs[i], us[i], vs[i] };
+        device->Draw(PrimitiveType::Quads, 1);
+    };
+    GfxMatrix shifted = GfxMatrix::Identity();
+    shifted.m[2][0] = 0.5f;
+    device->Clear(0xFF000000, false);
+    device->SetTexture(0, white);
+    device->SetTexture(1, halves);
+    layered(0, 0);
+    device->SetTextureTransform(shifted);
+    layered(20, 0);
+    device->SetTexture(1, nullptr);
+    layered(40, 0);
+    device->SetTextureTransform(GfxMatrix::Identity());
+    device->SetTexture(1, halves);
+    layered(0, 20);
+    const struct {
+        int x, y;
+        uint32_t rgb;
+    } expected[] = { { 3, 8, 0xFF0000 }, { 12, 8, 0x00FF00 }, { 23, 8, 0x00FF00 }, { 32, 8, 0x00FF00 },
+        { 43, 8, 0xFFFFFF }, { 52, 8, 0xFFFFFF }, { 3, 28, 0xFF0000 }, { 12, 28, 0x00FF00 } };
+    for (const auto& e : expected)
+        EXPECT_EQ(Pixel(e.x, e.y), e.rgb) << e.x << "," << e.y;
+    device->ReleaseTexture(white);
+    device->ReleaseTexture(halves);
+}
+
 TEST_F(GLDeviceTest, BlendFactorsAndColourOperations)
 {
     // Destination 0x404040, texel 0x80 grey at half alpha, vertex colour 0x202020.
