@@ -15,11 +15,7 @@ static_assert(sizeof(GfxVertex) == sizeof(platform::GfxVertex), "the batcher wri
 static_assert(offsetof(GfxVertex, colour) == offsetof(platform::GfxVertex, color), "vertex layout");
 static_assert(offsetof(GfxVertex, tu2) == offsetof(platform::GfxVertex, tu2), "vertex layout");
 
-// Vertices of an explicit batch and of a run of lines or triangles.
-constexpr int32_t kVertexCount = 4000;
-// Quads of one run: the device's whole array in one draw.
-constexpr int32_t kQuadCount = platform::kGfxQuadCapacity;
-static_assert(kVertexCount <= platform::kGfxVertexCount, "batches fit the device's array");
+constexpr int32_t kVertexCount = platform::kGfxVertexCount;
 
 ZEK_Matrix FromGfx(const GfxMatrix& g)
 {
@@ -186,8 +182,8 @@ void ZEK_Impl::Gfx_DrawLayeredQuad(const GfxQuad* quad)
 {
     if (!vertexArray || !quad || QuadMissesTarget(quad->v, viewMatrix, projectionMatrix))
         return;
-    if (primitiveType != GFX_PRIM_QUADS || primitiveCount >= kQuadCount || currentTexture != quad->texture
-        || currentTexture2 != quad->texture2 || device->batchBlend != quad->blend) {
+    if (primitiveType != GFX_PRIM_QUADS || primitiveCount >= kVertexCount / GFX_PRIM_QUADS
+        || currentTexture != quad->texture || currentTexture2 != quad->texture2 || device->batchBlend != quad->blend) {
         FlushBatch();
         primitiveType = GFX_PRIM_QUADS;
         if (device->batchBlend != quad->blend || currentBlend != quad->blend)

@@ -21,9 +21,9 @@ struct GfxVertex {
 static_assert(sizeof(GfxVertex) == 32, "vertex layout is shared with the batcher");
 
 // Vertices of the CPU array every flush draws from.
-inline constexpr int kGfxVertexCount = 65536;
-// Quads the static index list covers: one draw of a whole array, 16-bit indices.
-inline constexpr int kGfxQuadCapacity = kGfxVertexCount / 4;
+inline constexpr int kGfxVertexCount = 4000;
+// Quads the static index list covers.
+inline constexpr int kGfxQuadCapacity = 1000;
 
 struct DisplayMode {
     int width = 0;
