@@ -1,6 +1,7 @@
 // The engine as the side-by-side benchmark game runs it: the program entry
 // plus a global table BenchClock that lends the game the clocks it reports
 // with (Lua's own os.clock counts every thread of the process).
+#include "enginecore/ZEK_Impl.h"
 #include "framework/Console.h"
 #include "framework/ScriptVM.h"
 #include "main/ProgramEntry.h"
@@ -61,6 +62,16 @@ int Write(lua_State* L)
     return 0;
 }
 
+// Saves the back buffer (the frame being drawn) as a BMP file.
+int Shot(lua_State* L)
+{
+    const char* name = luaL_checkstring(L, 1);
+    ZEK_Impl* core = ZEK_Impl::AcquireInstance();
+    core->System_SaveScreenshot(name);
+    core->System_Release();
+    return 0;
+}
+
 void RegisterBenchClock(lua_State* L)
 {
     static const luaL_Reg functions[] = {
@@ -69,6 +80,7 @@ void RegisterBenchClock(lua_State* L)
         { "threadcpu", ThreadCpu },
         { "rusage", Usage },
         { "write", Write },
+        { "shot", Shot },
         { nullptr, nullptr },
     };
     luaL_newlib(L, functions);

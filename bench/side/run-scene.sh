@@ -2,7 +2,7 @@
 # Starts the benchmark game on one scene, with the arguments of the LÖVE
 # comparison harness:
 #   run-scene.sh SCENARIO(empty|A|B|C) [--n N] [--frames F] [--warmup W]
-#                [--sync lag1|finish|none] [--visible FRACTION] [--seed S]
+#                [--sync lag1|finish|none] [--visible FRACTION] [--seed S] [--shot FILE.bmp]
 # and prints its "RESULT key=value ..." line. The engine waits for every
 # frame before presenting it, so every --sync mode runs as "finish"; the
 # mode is only reported. draw_ms is everything of a frame but the script's
@@ -19,7 +19,7 @@ game=$build/bench-game
 
 scenario=${1:-A}
 shift || true
-n=1000 frames=600 warmup=60 sync=lag1 visible=0.5 seed=12345
+n=1000 frames=600 warmup=60 sync=lag1 visible=0.5 seed=12345 shot=
 while [[ $# -gt 0 ]]; do
   case $1 in
     --n) n=$2; shift ;;
@@ -28,6 +28,7 @@ while [[ $# -gt 0 ]]; do
     --sync) sync=$2; shift ;;
     --visible) visible=$2; shift ;;
     --seed) seed=$2; shift ;;
+    --shot) shot=$2; shift ;;
     --finish) sync=finish ;;
     *) echo "unknown argument: $1" >&2; exit 2 ;;
   esac
@@ -37,12 +38,15 @@ case $scenario in empty) n=0 ;; A|B|C) ;; *) echo "unknown scenario $scenario" >
 for v in "$n" "$frames" "$warmup" "$seed"; do
   [[ $v =~ ^[0-9]+$ ]] || { echo "not a whole number: $v" >&2; exit 2; }
 done
+[[ $shot =~ ^[A-Za-z0-9_./-]*$ ]] || { echo "--shot takes a plain file name" >&2; exit 2; }
 [[ $visible =~ ^[0-9.]+$ ]] || { echo "not a fraction: $visible" >&2; exit 2; }
 [[ $sync =~ ^(lag1|finish|none)$ ]] || { echo "--sync must be none, lag1 or finish" >&2; exit 2; }
 
+shotLua=nil
+[[ -z $shot ]] || shotLua="\"$shot\""
 cat >"$game/data/scripts/bench_args.lua" <<ARGS
 BenchArgs = { scenario = "$scenario", n = $n, frames = $frames, warmup = $warmup,
-  sync = "$sync", visible = $visible, seed = $seed }
+  sync = "$sync", visible = $visible, seed = $seed, shot = $shotLua }
 ARGS
 cd "$game"
 exec ./kestin_bench -noLogo

@@ -71,9 +71,10 @@ function BenchScene:Load()
     if o.scenario == "A" or o.scenario == "B" then
         local picture = Animation("data/textures/sprite.png")
         picture:SetHotSpot(HALF, HALF)
-        self:Place(makeSprites(o.n, 0, W))
+        self:Place(makeSprites(o.n, 0, W), picture)
     elseif o.scenario == "C" then
-        self:CreateObject("background", Animation("data/textures/background.png"), 0, 0, 0, 0, 1, 1)
+        -- an animation's hot spot is its centre
+        self:CreateObject("background", Animation("data/textures/background.png"), W / 2, H / 2, 0, 0, 1, 1)
         local picture = Animation("data/textures/sprite_alpha.png")
         picture:SetHotSpot(HALF, HALF)
         local nv = math.floor(o.n * (o.visible or 0.5) + 0.5)
@@ -186,6 +187,7 @@ function BenchScene:onUpdate(dt)
     end
     tPrev = t
     if (o.frames == 0 and frame == 2) or (o.frames > 0 and frame == total + 1) then
+        if o.shot then BenchClock.shot(o.shot) end
         Report(t)
         GetApplication():PerformExit()
         return
