@@ -63,9 +63,10 @@ void Register(lua_State* L)
     RegisterScriptModules(L);
 }
 
-void BM_GameObjectFrames(benchmark::State& state)
+// Runs body(core, scene) on a scene of `count` objects drawn with one
+// 32 x 32 texture, on the GL core; the scene is let go afterwards.
+template <typename Body> void WithScene(benchmark::State& state, int count, Body body)
 {
-    const int count = static_cast<int>(state.range(0));
     ph::logVerbosity = 0;
     ZEK_Impl* core = bench::StartGLCore(state);
     if (!core)
@@ -83,17 +84,7 @@ void BM_GameObjectFrames(benchmark::State& state)
             state.SkipWithError("scene script failed");
         } else {
             ph::Pointer<GameScreen> scene(luabind::object_cast<GameScreen*>(luabind::globals(L)["benchScene"]));
-            int stamp = 0;
-            for (auto _ : state) {
-                ph::AutoreleasePool framePool;
-                scene->Update(1.0f / 60);
-                vm.CollectGarbage();
-                core->Gfx_BeginScene();
-                scene->RenderTree(++stamp);
-                core->Gfx_PresentScene();
-            }
-            state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-            state.counters["objects"] = double(scene->GetAllObjects().size());
+            body(core, scene.Get());
             scene.Reset();
             vm.DoString("benchScene:Autorelease() benchScene = nil benchSprite = nil");
         }
@@ -101,6 +92,24 @@ void BM_GameObjectFrames(benchmark::State& state)
     vm.CollectGarbage();
     vm.CollectGarbage();
     core->System_Release();
+}
+
+void BM_GameObjectFrames(benchmark::State& state)
+{
+    WithScene(state, static_cast<int>(state.range(0)), [&state](ZEK_Impl* core, GameScreen* scene) {
+        wf::ScriptVM& vm = wf::ScriptVM::GetInstance();
+        int stamp = 0;
+        for (auto _ : state) {
+            ph::AutoreleasePool framePool;
+            scene->Update(1.0f / 60);
+            vm.CollectGarbage();
+            core->Gfx_BeginScene();
+            scene->RenderTree(++stamp);
+            core->Gfx_PresentScene();
+        }
+        state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+        state.counters["objects"] = double(scene->GetAllObjects().size());
+    });
 }
 
 benchmark::Counter PerObject(int objects)
@@ -167,40 +176,18 @@ void BM_CreateObjects(benchmark::State& state)
 void BM_HoverSearch(benchmark::State& state)
 {
     const int count = static_cast<int>(state.range(0));
-    ph::logVerbosity = 0;
-    ZEK_Impl* core = bench::StartGLCore(state);
-    if (!core)
-        return;
-    wf::ScriptVM& vm = wf::ScriptVM::GetInstance();
-    lua_State* L = vm.GetState();
-    Register(L);
-    {
-        ph::AutoreleasePool pool;
-        ph::Pointer<pr::Texture> texture(new pr::DX8Texture(core->device->gfx, 32, 32), ph::adopt);
-        ph::Pointer<pr::Animation> sprite(new pr::Animation(1, texture.Get(), 0, 0, 0, 32, 32), ph::adopt);
-        luabind::globals(L)["benchSprite"] = sprite.Get();
-        if (!vm.DoString(sceneScript)
-            || !vm.DoString(("benchScene = Swarm(" + std::to_string(count) + ", benchSprite)").c_str())) {
-            state.SkipWithError("scene script failed");
-        } else {
-            ph::Pointer<GameScreen> scene(luabind::object_cast<GameScreen*>(luabind::globals(L)["benchScene"]));
-            core->Gfx_BeginScene();
-            scene->RenderTree(1);
-            core->Gfx_PresentScene();
-            const ph::Vec2 point(2000, 2000);
-            const auto predicate = [point](wf::Element* element) {
-                return !element->GetIgnoresMouse() && element->HitTest(point.x, point.y);
-            };
-            for (auto _ : state)
-                benchmark::DoNotOptimize(wf::FindTopmostElement(scene.Get(), point, predicate));
-            state.counters["per_object"] = PerObject(count);
-            scene.Reset();
-            vm.DoString("benchScene:Autorelease() benchScene = nil benchSprite = nil");
-        }
-    }
-    vm.CollectGarbage();
-    vm.CollectGarbage();
-    core->System_Release();
+    WithScene(state, count, [&state, count](ZEK_Impl* core, GameScreen* scene) {
+        core->Gfx_BeginScene();
+        scene->RenderTree(1);
+        core->Gfx_PresentScene();
+        const ph::Vec2 point(2000, 2000);
+        const auto predicate = [point](wf::Element* element) {
+            return !element->GetIgnoresMouse() && element->HitTest(point.x, point.y);
+        };
+        for (auto _ : state)
+            benchmark::DoNotOptimize(wf::FindTopmostElement(scene, point, predicate));
+        state.counters["per_object"] = PerObject(count);
+    });
 }
 
 } // namespace
