@@ -33,21 +33,10 @@ protected:
         setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
         static void* keepDriverLoaded = GLGraphicsDevice::CreateHiddenWindow(1, 1);
         (void)keepDriverLoaded;
-        window = GLGraphicsDevice::CreateHiddenWindow(kSize, kSize);
-        ASSERT_NE(window, nullptr);
-        device = std::make_unique<GLGraphicsDevice>();
-        PresentParams params;
-        params.window = window;
-        params.width = kSize;
-        params.height = kSize;
-        params.format = PixelFormat::X8R8G8B8;
-        ASSERT_TRUE(device->CreateDevice(params));
-        device->SetProjectionMatrix(PixelProjection(0, 0, kSize, kSize));
-        device->SetViewMatrix(GfxMatrix::Identity());
+        MakeDevice(kSize, kSize);
+        if (HasFatalFailure())
+            return;
         device->SetBlendFactors(5, 6);
-        device->SetAlphaTest(true);
-        device->SetSampler(0, false, true);
-        device->SetColorOp(0, ColorOp::Modulate);
     }
     void TearDown() override
     {
@@ -97,6 +86,12 @@ protected:
     void OpenWindow(int width, int height)
     {
         TearDown();
+        MakeDevice(width, height);
+    }
+
+    // A device with a kSize x kSize back buffer in a hidden window of width x height.
+    void MakeDevice(int width, int height)
+    {
         window = GLGraphicsDevice::CreateHiddenWindow(width, height);
         ASSERT_NE(window, nullptr);
         device = std::make_unique<GLGraphicsDevice>();
