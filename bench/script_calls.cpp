@@ -77,6 +77,19 @@ lua_State* PrepareState()
     return L;
 }
 
+// Times the global Lua function `loop` making kCalls calls per iteration.
+void RunLoop(benchmark::State& state, const char* loop)
+{
+    for (auto _ : state) {
+        if (!wf::script::CallGlobal(loop, kCalls)) {
+            state.SkipWithError("the loop failed");
+            break;
+        }
+    }
+    state.counters["per_call"] = benchmark::Counter(
+        double(kCalls), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 void BM_ScriptCall(benchmark::State& state, const char* loop, Target target)
 {
     ph::logVerbosity = 0;
@@ -88,14 +101,7 @@ void BM_ScriptCall(benchmark::State& state, const char* loop, Target target)
         luabind::globals(L)["benchTarget"] = sprite.Get();
     else
         luabind::globals(L)["benchTarget"] = gameObject.Get();
-    for (auto _ : state) {
-        if (!wf::script::CallGlobal(loop, kCalls)) {
-            state.SkipWithError("the loop failed");
-            break;
-        }
-    }
-    state.counters["per_call"] = benchmark::Counter(
-        double(kCalls), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    RunLoop(state, loop);
     luabind::globals(L)["benchTarget"] = luabind::nil;
     wf::ScriptVM::GetInstance().CollectGarbage();
 }
@@ -111,14 +117,7 @@ void BM_SceneCall(benchmark::State& state, const char* loop)
         list[i + 1] = objects.back().Get();
     }
     luabind::globals(L)["benchObjects"] = list;
-    for (auto _ : state) {
-        if (!wf::script::CallGlobal(loop, kCalls)) {
-            state.SkipWithError("the loop failed");
-            break;
-        }
-    }
-    state.counters["per_call"] = benchmark::Counter(
-        double(kCalls), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    RunLoop(state, loop);
     list = luabind::object();
     luabind::globals(L)["benchObjects"] = luabind::nil;
     wf::ScriptVM::GetInstance().CollectGarbage();
