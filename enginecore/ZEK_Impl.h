@@ -238,6 +238,7 @@ public:
     void FlushBatch(bool endScene = false);
     void ApplyBlendMode(int32_t blend);
     void SetProjection(int32_t width, int32_t height);
+    void RefreshCullMatrix();
     static int32_t FormatRank(int32_t format);
     // Stage-0 filter and address modes from the flags (flushes first).
     void ApplyTextureFilter();
@@ -325,6 +326,8 @@ public:
     ZEK_GfxSurface* screenDepthSurface = nullptr;
     ZEK_Matrix viewMatrix;
     ZEK_Matrix projectionMatrix;
+    // viewMatrix times projectionMatrix, for culling; RefreshCullMatrix after either changes.
+    ZEK_Matrix cullMatrix;
     ZEK_RenderTarget* renderTargets = nullptr;
     ZEK_RenderTarget* currentTarget = nullptr;
     ZEK_TextureEntry* textures = nullptr;

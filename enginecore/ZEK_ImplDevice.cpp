@@ -236,6 +236,7 @@ bool ZEK_Impl::StartGraphics()
     currentTarget = nullptr;
     SetProjection(screenWidth, screenHeight);
     viewMatrix = ZEK_Matrix();
+    RefreshCullMatrix();
     if (!InitDeviceObjects())
         return false;
     Gfx_FillColor(0);
@@ -425,6 +426,7 @@ bool ZEK_Impl::Gfx_BeginScene(ZEK_RenderTarget* target)
         gfx->SetViewport(0, 0, w, h);
         SetProjection(w, h);
         viewMatrix = ZEK_Matrix();
+        RefreshCullMatrix();
         gfx->SetViewMatrix(GfxMatrix::Identity());
         currentTarget = target;
     }

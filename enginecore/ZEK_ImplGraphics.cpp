@@ -40,26 +40,26 @@ platform::BlendFactor FactorFromBits(uint32_t group, platform::BlendFactor fallb
 }
 
 // True when all four corners lie beyond the same side of the target's clip
-// area (after the view and projection): the quad covers none of its pixels.
-// The margin keeps quads that only touch an edge.
-bool QuadMissesTarget(const GfxVertex* v, const ZEK_Matrix& view, const ZEK_Matrix& projection)
+// area (after the view and projection, combined in `cull`): the quad covers
+// none of its pixels. The margin keeps quads that only touch an edge.
+bool QuadMissesTarget(const GfxVertex* v, const ZEK_Matrix& cull)
 {
     constexpr float kMargin = 1.01f;
     int left = 0, right = 0, above = 0, below = 0;
     for (int i = 0; i < 4; ++i) {
-        const float p[4] = { v[i].x, v[i].y, v[i].z, 1 };
-        float e[4];
-        for (int c = 0; c < 4; ++c)
-            e[c] = p[0] * view.m[0][c] + p[1] * view.m[1][c] + p[2] * view.m[2][c] + p[3] * view.m[3][c];
-        float clip[4];
-        for (int c = 0; c < 4; ++c)
-            clip[c] = e[0] * projection.m[0][c] + e[1] * projection.m[1][c] + e[2] * projection.m[2][c]
-                + e[3] * projection.m[3][c];
-        const float reach = std::fabs(clip[3]) * kMargin;
-        left += clip[0] < -reach;
-        right += clip[0] > reach;
-        below += clip[1] < -reach;
-        above += clip[1] > reach;
+        const float x = v[i].x, y = v[i].y, z = v[i].z;
+        const float cx = x * cull.m[0][0] + y * cull.m[1][0] + z * cull.m[2][0] + cull.m[3][0];
+        const float cy = x * cull.m[0][1] + y * cull.m[1][1] + z * cull.m[2][1] + cull.m[3][1];
+        const float cw = x * cull.m[0][3] + y * cull.m[1][3] + z * cull.m[2][3] + cull.m[3][3];
+        const float reach = std::fabs(cw) * kMargin;
+        const bool l = cx < -reach, r = cx > reach, b = cy < -reach, a = cy > reach;
+        // Most quads are on screen: one corner inside settles it.
+        if (!(l || r || b || a))
+            return false;
+        left += l;
+        right += r;
+        below += b;
+        above += a;
     }
     return left == 4 || right == 4 || below == 4 || above == 4;
 }
@@ -115,6 +115,7 @@ void ZEK_Impl::SetProjection(int32_t width, int32_t height)
     const GfxMatrix p = GfxMatrix::Scaling(1, -1, 1) * GfxMatrix::Translation(0, float(height), 0)
         * GfxMatrix::OrthoOffCenterLH(0, float(width), 0, float(height), 0, 1);
     projectionMatrix = FromGfx(p);
+    RefreshCullMatrix();
     if (device)
         device->gfx->SetProjectionMatrix(p);
 }
@@ -180,7 +181,7 @@ void ZEK_Impl::Gfx_DrawQuad(const GfxQuad* quad)
 
 void ZEK_Impl::Gfx_DrawLayeredQuad(const GfxQuad* quad)
 {
-    if (!vertexArray || !quad || QuadMissesTarget(quad->v, viewMatrix, projectionMatrix))
+    if (!vertexArray || !quad || QuadMissesTarget(quad->v, cullMatrix))
         return;
     if (primitiveType != GFX_PRIM_QUADS || primitiveCount >= kVertexCount / GFX_PRIM_QUADS
         || currentTexture != quad->texture || currentTexture2 != quad->texture2 || device->batchBlend != quad->blend) {
@@ -291,7 +292,20 @@ void ZEK_Impl::Gfx_SetClipRect(int32_t x, int32_t y, int32_t w, int32_t h)
     const GfxMatrix p = GfxMatrix::Scaling(1, -1, 1)
         * GfxMatrix::OrthoOffCenterLH(float(x), float(x) + pw, -(float(y) + ph), -float(y), 0, 1);
     projectionMatrix = FromGfx(p);
+    RefreshCullMatrix();
     device->gfx->SetProjectionMatrix(p);
+}
+
+void ZEK_Impl::RefreshCullMatrix()
+{
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 4; ++c) {
+            float sum = 0;
+            for (int k = 0; k < 4; ++k)
+                sum += viewMatrix.m[r][k] * projectionMatrix.m[k][c];
+            cullMatrix.m[r][c] = sum;
+        }
+    }
 }
 
 void ZEK_Impl::Gfx_SetViewTransform(float x, float y, float dx, float dy, float rotation, float hscale, float vscale)
@@ -301,6 +315,7 @@ void ZEK_Impl::Gfx_SetViewTransform(float x, float y, float dx, float dy, float 
         view = GfxMatrix::Translation(-x, -y, 0) * GfxMatrix::Scaling(hscale, vscale, 1)
             * GfxMatrix::RotationZ(-rotation) * GfxMatrix::Translation(x + dx, y + dy, 0);
     viewMatrix = FromGfx(view);
+    RefreshCullMatrix();
     if (!device)
         return;
     FlushBatch();
