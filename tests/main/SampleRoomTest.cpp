@@ -5,8 +5,6 @@
 #include "framework/ScriptVM.h"
 #include "game/KestinApp.h"
 #include "main/ScriptRegistration.h"
-#include "platform/DesktopServices.h"
-#include "support/ChildProcess.h"
 #include "support/TempDir.h"
 
 #include <SDL.h>
@@ -132,22 +130,11 @@ TEST(SampleRoomTest, ClickingTheLampLightsTheRoomAndTheMessageBoxLeaves)
     const std::filesystem::path sampleData = std::filesystem::path(KESTIN_EXECUTABLE).parent_path() / "data";
     ASSERT_TRUE(std::filesystem::exists(sampleData / "scripts/main.lua"));
     std::filesystem::create_directory_symlink(sampleData, dir.Path() + "data");
-    const std::string player = dir.Path() + "player";
-    std::filesystem::copy_file(platform::ExecutablePath(), player);
     dir.Write("play.url", "[InternetShortcut]\r\n");
     dir.Write("app.ini", "[SYSTEM]\nTitle=Lamp Room Test\nScreen_width=800\nScreen_height=600\nWindowed=1\n");
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        ::setenv("XDG_DATA_HOME", (dir.Path() + "home").c_str(), 1);
-        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-        ::setenv("KESTIN_SAMPLE_PLAYER", dir.Path().c_str(), 1);
-        ::execl(player.c_str(), player.c_str(), "--gtest_filter=SampleRoomTest.PlayerProcess", nullptr);
-        ::_exit(121);
-    }
-    ASSERT_GT(pid, 0);
-    int status = 0;
-    if (!testing_support::WaitForChild(pid, 60, &status))
-        FAIL() << "the game did not end";
+    const int status
+        = main_tests::PlayAsPlayerProcess(dir.Path(), "KESTIN_SAMPLE_PLAYER", "SampleRoomTest.PlayerProcess");
+    ASSERT_NE(-1, status);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(0, WEXITSTATUS(status));
 

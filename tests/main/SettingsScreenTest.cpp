@@ -5,10 +5,8 @@
 #include "framework/ScriptVM.h"
 #include "game/KestinApp.h"
 #include "main/ScriptRegistration.h"
-#include "platform/DesktopServices.h"
 #include "render/Font.h"
 #include "render/ResourceCache.h"
-#include "support/ChildProcess.h"
 #include "support/TempDir.h"
 #include "support/TestImages.h"
 
@@ -182,24 +180,13 @@ TEST(SettingsScreenTest, PlayerProcess)
 TEST(SettingsScreenTest, SliderListTextFieldAndButtonTakeRealInput)
 {
     TempDir dir;
-    const std::string player = dir.Path() + "player";
-    std::filesystem::copy_file(platform::ExecutablePath(), player);
     dir.Write("play.url", "[InternetShortcut]\r\n");
     dir.Write("app.ini", "[SYSTEM]\nTitle=Settings Test\nScreen_width=800\nScreen_height=600\nWindowed=1\n");
     dir.Write("data/scripts/main.lua", settingsScript);
     dir.Write("data/textures/ok.png", testing_support::MakePNG(120, 40, std::vector<uint32_t>(120 * 40, 0xFF8080A0u)));
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        ::setenv("XDG_DATA_HOME", (dir.Path() + "home").c_str(), 1);
-        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-        ::setenv("KESTIN_SETTINGS_PLAYER", dir.Path().c_str(), 1);
-        ::execl(player.c_str(), player.c_str(), "--gtest_filter=SettingsScreenTest.PlayerProcess", nullptr);
-        ::_exit(121);
-    }
-    ASSERT_GT(pid, 0);
-    int status = 0;
-    if (!testing_support::WaitForChild(pid, 60, &status))
-        FAIL() << "the game did not end";
+    const int status
+        = main_tests::PlayAsPlayerProcess(dir.Path(), "KESTIN_SETTINGS_PLAYER", "SettingsScreenTest.PlayerProcess");
+    ASSERT_NE(-1, status);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(0, WEXITSTATUS(status));
     const std::string log = TempDir::Read(dir.Path() + "home/Brellmak/Settings Test/Log.log");
