@@ -63,9 +63,9 @@ void Register(lua_State* L)
     RegisterScriptModules(L);
 }
 
-// Runs body(core, scene) on a scene of `count` objects drawn with one
-// 32 x 32 texture, on the GL core; the scene is let go afterwards.
-template <typename Body> void WithScene(benchmark::State& state, int count, Body body)
+// Runs body(core, vm) on the GL core with the scene's script loaded and
+// benchSprite, an animation of one 32 x 32 texture; lets both go afterwards.
+template <typename Body> void WithSceneScript(benchmark::State& state, Body body)
 {
     ph::logVerbosity = 0;
     ZEK_Impl* core = bench::StartGLCore(state);
@@ -79,19 +79,31 @@ template <typename Body> void WithScene(benchmark::State& state, int count, Body
         ph::Pointer<pr::Texture> texture(new pr::DX8Texture(core->device->gfx, 32, 32), ph::adopt);
         ph::Pointer<pr::Animation> sprite(new pr::Animation(1, texture.Get(), 0, 0, 0, 32, 32), ph::adopt);
         luabind::globals(L)["benchSprite"] = sprite.Get();
-        if (!vm.DoString(sceneScript)
-            || !vm.DoString(("benchScene = Swarm(" + std::to_string(count) + ", benchSprite)").c_str())) {
+        if (vm.DoString(sceneScript))
+            body(core, vm);
+        else
             state.SkipWithError("scene script failed");
-        } else {
-            ph::Pointer<GameScreen> scene(luabind::object_cast<GameScreen*>(luabind::globals(L)["benchScene"]));
-            body(core, scene.Get());
-            scene.Reset();
-            vm.DoString("benchScene:Autorelease() benchScene = nil benchSprite = nil");
-        }
+        vm.DoString("benchSprite = nil");
     }
     vm.CollectGarbage();
     vm.CollectGarbage();
     core->System_Release();
+}
+
+// Runs body(core, scene) on a scene of `count` objects; the scene is let go afterwards.
+template <typename Body> void WithScene(benchmark::State& state, int count, Body body)
+{
+    WithSceneScript(state, [&state, count, &body](ZEK_Impl* core, wf::ScriptVM& vm) {
+        if (!vm.DoString(("benchScene = Swarm(" + std::to_string(count) + ", benchSprite)").c_str())) {
+            state.SkipWithError("scene script failed");
+            return;
+        }
+        lua_State* L = vm.GetState();
+        ph::Pointer<GameScreen> scene(luabind::object_cast<GameScreen*>(luabind::globals(L)["benchScene"]));
+        body(core, scene.Get());
+        scene.Reset();
+        vm.DoString("benchScene:Autorelease() benchScene = nil");
+    });
 }
 
 void BM_GameObjectFrames(benchmark::State& state)
@@ -128,22 +140,9 @@ double HeapInUse()
 void BM_CreateObjects(benchmark::State& state)
 {
     const int count = static_cast<int>(state.range(0));
-    ph::logVerbosity = 0;
-    ZEK_Impl* core = bench::StartGLCore(state);
-    if (!core)
-        return;
-    wf::ScriptVM& vm = wf::ScriptVM::GetInstance();
-    lua_State* L = vm.GetState();
-    Register(L);
     const std::string make = "benchScene = Swarm(" + std::to_string(count) + ", benchSprite)";
     double perObject = 0;
-    {
-        ph::AutoreleasePool pool;
-        ph::Pointer<pr::Texture> texture(new pr::DX8Texture(core->device->gfx, 32, 32), ph::adopt);
-        ph::Pointer<pr::Animation> sprite(new pr::Animation(1, texture.Get(), 0, 0, 0, 32, 32), ph::adopt);
-        luabind::globals(L)["benchSprite"] = sprite.Get();
-        if (!vm.DoString(sceneScript))
-            state.SkipWithError("scene script failed");
+    WithSceneScript(state, [&](ZEK_Impl*, wf::ScriptVM& vm) {
         for (auto _ : state) {
             state.PauseTiming();
             vm.CollectGarbage();
@@ -163,12 +162,8 @@ void BM_CreateObjects(benchmark::State& state)
             vm.CollectGarbage();
             state.ResumeTiming();
         }
-        vm.DoString("benchSprite = nil");
-    }
+    });
     state.counters["bytes_per_object"] = perObject;
-    vm.CollectGarbage();
-    vm.CollectGarbage();
-    core->System_Release();
 }
 
 // The hover search over a drawn scene at a point no object covers (the
