@@ -301,8 +301,9 @@ void CompositeObject::ClearChildren()
     for (const ph::Pointer<Object>& child : dropped) {
         if (child)
             child->parent = nullptr;
-        NoteInheritedStateChanged();
     }
+    if (!dropped.empty())
+        NoteInheritedStateChanged();
     needsCompaction = false;
     // The list is already empty while the children are released.
 }
