@@ -298,14 +298,10 @@ void ZEK_Impl::Gfx_SetClipRect(int32_t x, int32_t y, int32_t w, int32_t h)
 
 void ZEK_Impl::RefreshCullMatrix()
 {
-    for (int r = 0; r < 4; ++r) {
-        for (int c = 0; c < 4; ++c) {
-            float sum = 0;
-            for (int k = 0; k < 4; ++k)
-                sum += viewMatrix.m[r][k] * projectionMatrix.m[k][c];
-            cullMatrix.m[r][c] = sum;
-        }
-    }
+    GfxMatrix view, projection;
+    std::memcpy(view.m, viewMatrix.m, sizeof view.m);
+    std::memcpy(projection.m, projectionMatrix.m, sizeof projection.m);
+    cullMatrix = FromGfx(view * projection);
 }
 
 void ZEK_Impl::Gfx_SetViewTransform(float x, float y, float dx, float dy, float rotation, float hscale, float vscale)
