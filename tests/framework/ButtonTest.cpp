@@ -15,18 +15,8 @@ namespace {
 using wf::Button;
 
 // Buttons on the recording renderer, textures from PNG files of the test folder.
-class ButtonTest : public RenderTest {
+class ButtonTest : public CachedRenderTest {
 protected:
-    void SetUp() override
-    {
-        RenderTest::SetUp();
-        cache = std::make_unique<ResourceCache>();
-    }
-    void TearDown() override
-    {
-        cache.reset();
-        RenderTest::TearDown();
-    }
     // w x h; the left half opaque, the right half transparent.
     void WriteHalfOpaque(const std::string& name, int w, int h)
     {
@@ -43,7 +33,6 @@ protected:
     }
 
     ph::AutoreleasePool pool;
-    std::unique_ptr<ResourceCache> cache;
     int stamp = 0;
 };
 

@@ -30,12 +30,11 @@ struct SelectionProbe {
     }
 };
 
-class ListViewTest : public RenderTest {
+class ListViewTest : public CachedRenderTest {
 protected:
     void SetUp() override
     {
-        RenderTest::SetUp();
-        cache = std::make_unique<ResourceCache>();
+        CachedRenderTest::SetUp();
         app = std::make_unique<MouseApplication>();
         row = cache->GetFont("SystemFont")->height * 2;
         ASSERT_GT(row, 0);
@@ -43,8 +42,7 @@ protected:
     void TearDown() override
     {
         app.reset();
-        cache.reset();
-        RenderTest::TearDown();
+        CachedRenderTest::TearDown();
     }
     // Three items at (100, 50), 200 wide, font size 2.
     ph::Pointer<ListView> MakeList()
@@ -62,7 +60,6 @@ protected:
     }
 
     ph::AutoreleasePool pool;
-    std::unique_ptr<ResourceCache> cache;
     std::unique_ptr<MouseApplication> app;
     float row = 0;
     int stamp = 0;

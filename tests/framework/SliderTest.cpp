@@ -30,21 +30,19 @@ struct ValueProbe {
 
 // Sliders dragged through the application's capture with the left button
 // held; bars drawn on the recording renderer.
-class SliderTest : public RenderTest {
+class SliderTest : public CachedRenderTest {
 protected:
     void SetUp() override
     {
-        RenderTest::SetUp();
+        CachedRenderTest::SetUp();
         platform::KeyStateTable::Current().Clear();
-        cache = std::make_unique<ResourceCache>();
         app = std::make_unique<MouseApplication>();
     }
     void TearDown() override
     {
         platform::KeyStateTable::Current().Clear();
         app.reset();
-        cache.reset();
-        RenderTest::TearDown();
+        CachedRenderTest::TearDown();
     }
     // 200 x 20 at (100, 50), knob 20.
     ph::Pointer<Slider> MakeSlider(ValueProbe* probe)
@@ -79,7 +77,6 @@ protected:
     }
 
     ph::AutoreleasePool pool;
-    std::unique_ptr<ResourceCache> cache;
     std::unique_ptr<MouseApplication> app;
 };
 

@@ -11,20 +11,9 @@
 namespace {
 
 // Text fields draw with the cache's fonts on the recording renderer.
-class TextFieldDrawingTest : public RenderTest {
+class TextFieldDrawingTest : public CachedRenderTest {
 protected:
-    void SetUp() override
-    {
-        RenderTest::SetUp();
-        cache = std::make_unique<ResourceCache>();
-    }
-    void TearDown() override
-    {
-        cache.reset();
-        RenderTest::TearDown();
-    }
     ph::AutoreleasePool pool;
-    std::unique_ptr<ResourceCache> cache;
 };
 
 TEST_F(TextFieldDrawingTest, LabelsDrawTheirTextUnchangedAndEditorsACaret)

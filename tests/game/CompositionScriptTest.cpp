@@ -60,12 +60,11 @@ void Collect()
     ScriptVM::GetInstance().CollectGarbage();
 }
 
-class CompositionScriptTest : public RenderTest {
+class CompositionScriptTest : public CachedRenderTest {
 protected:
     void SetUp() override
     {
-        RenderTest::SetUp();
-        cache = std::make_unique<ResourceCache>();
+        CachedRenderTest::SetUp();
         dir.Write("pic.png", testing_support::MakePNG(8, 8, std::vector<uint32_t>(64, 0xFFFFFFFFu)));
         L = testing_support::OpenScriptState();
         RegisterCompositionModules(L);
@@ -80,11 +79,9 @@ protected:
             root = nullptr;
         }
         Collect();
-        cache.reset();
-        RenderTest::TearDown();
+        CachedRenderTest::TearDown();
     }
 
-    std::unique_ptr<ResourceCache> cache;
     lua_State* L = nullptr;
     ph::Pointer<wf::Element> root;
 };

@@ -36,16 +36,15 @@ public:
 
 // The recording renderer, a resource cache on the test folder, a game
 // application (not initiated) and a script state with the GUI classes.
-class GameGUITest : public RenderTest {
+class GameGUITest : public CachedRenderTest {
 protected:
     void SetUp() override
     {
-        RenderTest::SetUp();
+        CachedRenderTest::SetUp();
         ph::logVerbosity = 2;
         ::setenv("XDG_DATA_HOME", (home.Path() + "data").c_str(), 1);
         L = testing_support::OpenScriptState();
         Register(L);
-        cache = std::make_unique<ResourceCache>();
         app = std::make_unique<MouseApp>();
         root.Adopt(new wf::Element);
     }
@@ -53,8 +52,7 @@ protected:
     {
         root.Reset();
         app.reset();
-        cache.reset();
-        RenderTest::TearDown();
+        CachedRenderTest::TearDown();
     }
 
     static void Register(lua_State* state)
@@ -96,7 +94,6 @@ protected:
     testing_support::TempDir home;
     ph::AutoreleasePool pool;
     lua_State* L = nullptr;
-    std::unique_ptr<ResourceCache> cache;
     std::unique_ptr<MouseApp> app;
     ph::Pointer<wf::Element> root;
     int stamp = 0;

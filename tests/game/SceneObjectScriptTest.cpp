@@ -27,12 +27,11 @@ namespace {
 
 using wf::ScriptVM;
 
-class SceneObjectScriptTest : public RenderTest {
+class SceneObjectScriptTest : public CachedRenderTest {
 protected:
     void SetUp() override
     {
-        RenderTest::SetUp();
-        cache = std::make_unique<ResourceCache>();
+        CachedRenderTest::SetUp();
         dir.Write("pic.png", testing_support::MakePNG(64, 32, std::vector<uint32_t>(64 * 32, 0xFFFFFFFFu)));
         L = testing_support::OpenScriptState();
         testing_support::RegisterOnce(L, "Point", RegisterScriptUtilities);
@@ -47,8 +46,7 @@ protected:
     {
         Run("for k in pairs(_G) do if k:sub(1, 2) == 't_' then _G[k] = nil end end");
         Collect();
-        cache.reset();
-        RenderTest::TearDown();
+        CachedRenderTest::TearDown();
     }
 
     void Run(const char* text) { ASSERT_TRUE(ScriptVM::GetInstance().DoString(text)) << text; }
@@ -61,7 +59,6 @@ protected:
 
     template <class T> T* Global(const char* name) { return luabind::object_cast<T*>(luabind::globals(L)[name]); }
 
-    std::unique_ptr<ResourceCache> cache;
     lua_State* L = nullptr;
 };
 

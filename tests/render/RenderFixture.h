@@ -5,6 +5,7 @@
 #include "enginecore/ZEK_Impl.h"
 #include "platform/FakeGraphicsDevice.h"
 #include "render/DX8Renderer.h"
+#include "render/ResourceCache.h"
 #include "render/Texture.h"
 #include "support/TempDir.h"
 #include "support/TestImages.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 // An engine core and renderer on the recording device, with the file
@@ -61,4 +63,21 @@ protected:
     ZEK_Impl* core = nullptr;
     pr::DX8Renderer* renderer = nullptr;
     testing_support::TempDir dir;
+};
+
+// A render test with a resource cache (the current one) over the renderer.
+class CachedRenderTest : public RenderTest {
+protected:
+    void SetUp() override
+    {
+        RenderTest::SetUp();
+        cache = std::make_unique<ResourceCache>();
+    }
+    void TearDown() override
+    {
+        cache.reset();
+        RenderTest::TearDown();
+    }
+
+    std::unique_ptr<ResourceCache> cache;
 };
