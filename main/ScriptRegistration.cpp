@@ -80,4 +80,5 @@ void RegisterScriptModules(lua_State* L)
     wf::RegisterListView(L);
     wf::RegisterButton(L);
     wf::RegisterStringTables(L);
+    wf::AddElementDirectCalls(L);
 }

@@ -7,6 +7,7 @@
 #include "framework/Element.h"
 #include "framework/InvocationScript.h"
 #include "framework/SpriteElement.h"
+#include "framework/script/DirectCall.h"
 #include "framework/script/ScriptColor.h"
 #include "framework/script/ScriptHolder.h"
 #include "render/Animation.h"
@@ -112,6 +113,19 @@ void RegisterElement(lua_State* L)
                .property("ignoresParentOpacity", &Element::GetIgnoresParentOpacity, &Element::SetIgnoresParentOpacity)
                .def("LinkTo", &Element::LinkTo)
                .def("linkWithoutOffset", &Element::linkWithoutOffset)];
+}
+
+void AddElementDirectCalls(lua_State* L)
+{
+    script::AddDirectCall<&Element::SetXY, Element>(L, "SetXY");
+    script::AddDirectCall<&Element::SetX, Element>(L, "SetX");
+    script::AddDirectCall<&Element::SetY, Element>(L, "SetY");
+    script::AddDirectCall<&Element::GetX, Element>(L, "GetX");
+    script::AddDirectCall<&Element::GetY, Element>(L, "GetY");
+    script::AddDirectCall<&Element::SetAngle, Element>(L, "SetAngle");
+    script::AddDirectCall<&Element::GetAngle, Element>(L, "GetAngle");
+    script::AddDirectCall<&Element::SetScale, Element>(L, "SetScale");
+    script::AddDirectCall<&Element::SetOpacity, Element>(L, "SetOpacity");
 }
 
 void RegisterSpriteElement(lua_State* L)

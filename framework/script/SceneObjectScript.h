@@ -16,5 +16,8 @@ void RegisterSpriteElement(lua_State* L);
 void RegisterCompositionElement(lua_State* L);
 // "CompositionSequence" and CreateCompositionSequence; after "RenderClipper".
 void RegisterCompositionSequence(lua_State* L);
+// Direct calls for the element methods a scene calls per object every
+// frame (position, angle, scale, opacity); after every registration.
+void AddElementDirectCalls(lua_State* L);
 
 } // namespace wf

@@ -199,9 +199,24 @@ void ScriptHolderBase::Disown()
     object->Release();
 }
 
+namespace {
+int quietDepth = 0;
+} // namespace
+
 void LogDeadScriptValue()
 {
-    PH_LOG(0, "script object used after the engine destroyed it");
+    if (quietDepth == 0)
+        PH_LOG(0, "script object used after the engine destroyed it");
+}
+
+QuietDeadScriptValues::QuietDeadScriptValues()
+{
+    ++quietDepth;
+}
+
+QuietDeadScriptValues::~QuietDeadScriptValues()
+{
+    --quietDepth;
 }
 
 } // namespace wf

@@ -136,6 +136,16 @@ private:
 // argument, a cast); the use itself then fails.
 void LogDeadScriptValue();
 
+// While one lives, a dead value fails its casts without the line: for a
+// probe whose failure is reported by the call that follows it.
+class QuietDeadScriptValues {
+public:
+    QuietDeadScriptValues();
+    ~QuietDeadScriptValues();
+    QuietDeadScriptValues(const QuietDeadScriptValues&) = delete;
+    QuietDeadScriptValues& operator=(const QuietDeadScriptValues&) = delete;
+};
+
 template <class T> T* get_pointer(const ScriptHolder<T>& holder)
 {
     return holder.Get();

@@ -1,0 +1,116 @@
+#pragma once
+
+#include "framework/script/ScriptHolder.h"
+
+#include <luabind/detail/class_registry.hpp>
+#include <luabind/detail/object_rep.hpp>
+#include <luabind/exception_handler.hpp>
+
+#include <lua.hpp>
+
+#include <cstddef>
+#include <type_traits>
+#include <typeinfo>
+#include <utility>
+
+namespace wf::script {
+
+// Gives a registered method a direct path from Lua: the class table entry
+// of `name` in T's class, and in every class that inherited the same
+// function, becomes a C function that converts the arguments and calls the
+// method itself. Only the exact call takes it (a live, matching value and a
+// number for each parameter, nothing more); every other call goes on to
+// luabind's function, so errors, logs and overloads stay luabind's.
+// Call after every class is registered and before any script runs: Lua
+// classes copy the entry from their base when they are made.
+template <auto Method, class T> void AddDirectCall(lua_State* L, const char* name);
+
+namespace detail {
+
+// The stack index 1 as a non-null T*, or null where luabind must decide.
+template <class T, bool NeedsMutable> T* DirectSelf(lua_State* L)
+{
+    luabind::detail::object_rep* rep = luabind::detail::get_instance(L, 1);
+    if (!rep || (NeedsMutable && rep->is_const()))
+        return nullptr;
+    std::pair<void*, int> cast;
+    {
+        // A dead value is reported once, by luabind's own call.
+        QuietDeadScriptValues quiet;
+        cast = rep->get_instance(luabind::detail::registered_class<T>::id);
+    }
+    return cast.second >= 0 ? static_cast<T*>(cast.first) : nullptr;
+}
+
+// Calls the function in upvalue 1 with the whole stack and returns its results.
+int CallLuabindFunction(lua_State* L);
+// Raises the message on the top of the stack.
+int RaiseMessage(lua_State* L);
+// Replaces table[name] by a closure of `call` over the old value in every
+// registered class whose table holds the same value as `owner`'s.
+void InstallDirectCall(lua_State* L, luabind::detail::class_rep* owner, const char* name, lua_CFunction call);
+
+template <class M> struct MethodTraits;
+template <class C, class R, class... A> struct MethodTraits<R (C::*)(A...)> {
+    using Class = C;
+    using Result = R;
+    static constexpr bool kMutable = true;
+    static constexpr int kArity = int(sizeof...(A));
+    static_assert((std::is_floating_point_v<A> && ...), "numbers only");
+};
+template <class C, class R, class... A> struct MethodTraits<R (C::*)(A...) const> : MethodTraits<R (C::*)(A...)> {
+    static constexpr bool kMutable = false;
+};
+
+template <class Self, class C, class R, class... A, std::size_t... I>
+R Invoke(Self* self, R (C::*method)(A...), lua_State* L, std::index_sequence<I...>)
+{
+    (void)L; // unused without parameters
+    return (self->*method)(static_cast<A>(lua_tonumber(L, int(I) + 2))...);
+}
+template <class Self, class C, class R, class... A, std::size_t... I>
+R Invoke(Self* self, R (C::*method)(A...) const, lua_State* L, std::index_sequence<I...>)
+{
+    (void)L; // unused by getters
+    return (self->*method)(static_cast<A>(lua_tonumber(L, int(I) + 2))...);
+}
+
+template <class T, auto Method> int CallDirect(lua_State* L)
+{
+    using Traits = MethodTraits<decltype(Method)>;
+    using R = typename Traits::Result;
+    static_assert(std::is_void_v<R> || std::is_floating_point_v<R>, "no result or a number");
+    if (lua_gettop(L) != 1 + Traits::kArity)
+        return CallLuabindFunction(L);
+    for (int i = 2; i <= 1 + Traits::kArity; ++i)
+        if (lua_type(L, i) != LUA_TNUMBER)
+            return CallLuabindFunction(L);
+    T* self = DirectSelf<T, Traits::kMutable>(L);
+    if (!self)
+        return CallLuabindFunction(L);
+    try {
+        if constexpr (std::is_void_v<R>) {
+            Invoke(self, Method, L, std::make_index_sequence<Traits::kArity>());
+            return 0;
+        } else {
+            lua_pushnumber(L, Invoke(self, Method, L, std::make_index_sequence<Traits::kArity>()));
+            return 1;
+        }
+    } catch (...) {
+        luabind::detail::handle_exception_aux(L);
+    }
+    // Raised outside the handler: Lua's error unwinds past C++ frames.
+    return RaiseMessage(L);
+}
+
+} // namespace detail
+
+template <auto Method, class T> void AddDirectCall(lua_State* L, const char* name)
+{
+    static_assert(std::is_base_of_v<typename detail::MethodTraits<decltype(Method)>::Class, T>);
+    luabind::detail::class_rep* owner
+        = luabind::detail::class_registry::get_registry(L)->find_class(luabind::type_id(typeid(T)));
+    detail::InstallDirectCall(L, owner, name, &detail::CallDirect<T, Method>);
+}
+
+} // namespace wf::script
