@@ -4,6 +4,7 @@
 #include "base/Log.h"
 #include "base/Pointer.h"
 #include "base/StringUtils.h"
+#include "framework/ScriptHeap.h"
 #include "framework/script/LuaCompat.h"
 #include "framework/script/ScriptCall.h"
 #include "framework/script/ScriptHolder.h"
@@ -21,6 +22,14 @@
 namespace wf {
 
 namespace {
+
+// An error outside any protected call: Lua aborts the process after this.
+int Panic(lua_State* L)
+{
+    const char* message = lua_tostring(L, -1);
+    PH_LOG(0, "unprotected error in call to Lua API (" << (message ? message : "no message") << ")");
+    return 0;
+}
 
 // The text of an error value; values without text get a readable form.
 ph::string ErrorText(lua_State* L, int index)
@@ -92,7 +101,9 @@ ScriptVM::ScriptVM()
 
 void ScriptVM::Open()
 {
-    state = luaL_newstate();
+    heap = std::make_unique<ScriptHeap>();
+    state = lua_newstate(&ScriptHeap::Allocate, heap.get());
+    lua_atpanic(state, &Panic);
     luaL_openlibs(state);
     luabind::open(state);
     luabind::set_pcall_callback(&ScriptVM::ErrorHandler);
@@ -112,6 +123,7 @@ void ScriptVM::Close()
     ScriptHolderBase::DetachLuaParts();
     lua_close(state);
     state = nullptr;
+    heap.reset();
 }
 
 void ScriptVM::Reopen()

@@ -3,10 +3,13 @@
 #include "base/String.h"
 
 #include <cstddef>
+#include <memory>
 
 struct lua_State;
 
 namespace wf {
+
+class ScriptHeap;
 
 // The one Lua state of the process, with all standard libraries, luabind and
 // the error handler. Made on first use; closed by the application.
@@ -53,6 +56,8 @@ private:
     bool RunChunk(const char* data, std::size_t length, const char* chunkName, const char* prefix);
 
     lua_State* state = nullptr;
+    // The state's memory; replaced with each new state.
+    std::unique_ptr<ScriptHeap> heap;
 };
 
 } // namespace wf
