@@ -9,6 +9,7 @@
 #include <lua.hpp>
 
 #include <cstddef>
+#include <tuple>
 #include <type_traits>
 #include <typeinfo>
 #include <utility>
@@ -56,23 +57,19 @@ template <class C, class R, class... A> struct MethodTraits<R (C::*)(A...)> {
     using Result = R;
     static constexpr bool kMutable = true;
     static constexpr int kArity = int(sizeof...(A));
+    using Args = std::tuple<A...>;
     static_assert((std::is_floating_point_v<A> && ...), "numbers only");
 };
 template <class C, class R, class... A> struct MethodTraits<R (C::*)(A...) const> : MethodTraits<R (C::*)(A...)> {
     static constexpr bool kMutable = false;
 };
 
-template <class Self, class C, class R, class... A, std::size_t... I>
-R Invoke(Self* self, R (C::*method)(A...), lua_State* L, std::index_sequence<I...>)
+template <class Self, class Method, std::size_t... I>
+auto Invoke(Self* self, Method method, lua_State* L, std::index_sequence<I...>)
 {
+    using Args = typename MethodTraits<Method>::Args;
     (void)L; // unused without parameters
-    return (self->*method)(static_cast<A>(lua_tonumber(L, int(I) + 2))...);
-}
-template <class Self, class C, class R, class... A, std::size_t... I>
-R Invoke(Self* self, R (C::*method)(A...) const, lua_State* L, std::index_sequence<I...>)
-{
-    (void)L; // unused by getters
-    return (self->*method)(static_cast<A>(lua_tonumber(L, int(I) + 2))...);
+    return (self->*method)(static_cast<std::tuple_element_t<I, Args>>(lua_tonumber(L, int(I) + 2))...);
 }
 
 template <class T, auto Method> int CallDirect(lua_State* L)
