@@ -14,11 +14,6 @@ int CallLuabindFunction(lua_State* L)
     return lua_gettop(L);
 }
 
-int RaiseMessage(lua_State* L)
-{
-    return lua_error(L);
-}
-
 void InstallDirectCall(lua_State* L, luabind::detail::class_rep* owner, const char* name, lua_CFunction call)
 {
     if (!owner) {

@@ -45,8 +45,6 @@ template <class T, bool NeedsMutable> T* DirectSelf(lua_State* L)
 
 // Calls the function in upvalue 1 with the whole stack and returns its results.
 int CallLuabindFunction(lua_State* L);
-// Raises the message on the top of the stack.
-int RaiseMessage(lua_State* L);
 // Replaces table[name] by a closure of `call` over the old value in every
 // registered class whose table holds the same value as `owner`'s.
 void InstallDirectCall(lua_State* L, luabind::detail::class_rep* owner, const char* name, lua_CFunction call);
@@ -97,7 +95,7 @@ template <class T, auto Method> int CallDirect(lua_State* L)
         luabind::detail::handle_exception_aux(L);
     }
     // Raised outside the handler: Lua's error unwinds past C++ frames.
-    return RaiseMessage(L);
+    return lua_error(L);
 }
 
 } // namespace detail
