@@ -53,7 +53,7 @@ void* ScriptHeap::Resize(void* block, std::size_t oldSize, std::size_t newSize)
         return moved;
     }
     if (oldSize <= kLargestSmall && newSize <= kLargestSmall && ClassOf(oldSize) == ClassOf(newSize)) {
-        ASAN_POISON_MEMORY_REGION(block, (ClassOf(oldSize) + 1) * kGranule);
+        ASAN_POISON_MEMORY_REGION(block, ClassSize(ClassOf(oldSize)));
         ASAN_UNPOISON_MEMORY_REGION(block, newSize);
         bytesInUse = bytesInUse - oldSize + newSize;
         return block;
@@ -78,7 +78,7 @@ void* ScriptHeap::AllocateSmall(std::size_t size)
     std::size_t sizeClass = ClassOf(size);
     void* block = Pop(sizeClass);
     if (!block) {
-        std::size_t rounded = (sizeClass + 1) * kGranule;
+        std::size_t rounded = ClassSize(sizeClass);
         if (std::size_t(bumpEnd - bumpNext) < rounded) {
             char* chunk = static_cast<char*>(std::malloc(kChunkSize));
             if (!chunk)
@@ -106,7 +106,7 @@ void* ScriptHeap::AllocateSmall(std::size_t size)
 
 void ScriptHeap::FreeSmall(void* block, std::size_t size)
 {
-    ASAN_POISON_MEMORY_REGION(block, (ClassOf(size) + 1) * kGranule);
+    ASAN_POISON_MEMORY_REGION(block, ClassSize(ClassOf(size)));
     Push(ClassOf(size), block);
 }
 

@@ -38,6 +38,8 @@ private:
     };
 
     static std::size_t ClassOf(std::size_t size) { return (size + kGranule - 1) / kGranule - 1; }
+    // The bytes every block of the class spans.
+    static std::size_t ClassSize(std::size_t sizeClass) { return (sizeClass + 1) * kGranule; }
     void* AllocateSmall(std::size_t size);
     void FreeSmall(void* block, std::size_t size);
     void Push(std::size_t sizeClass, void* block);
