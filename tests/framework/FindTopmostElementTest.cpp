@@ -65,6 +65,18 @@ void AddClipped(wf::Object* root, bool clipping)
     AddBox(clip, "child", 0);
 }
 
+// A box "below" under a childless clipping box "clipLeaf" at (0, 0, 100,
+// 100) clipped to (0, 0, 20, 20).
+void AddClippingLeafOverBox(wf::CompositeObject* root)
+{
+    AddBox(root, "below", 0);
+    ClipBox* clip = new ClipBox("clipLeaf", 0, 0, 100, 100);
+    clip->SetZ(1);
+    clip->SetClippingRect(0, 0, 20, 20);
+    root->Add(clip);
+    clip->Release();
+}
+
 struct HitCase {
     const char* name;
     std::function<void(wf::CompositeObject* root)> build;
@@ -170,26 +182,8 @@ TEST(FindTopmostElementTest, HitTable)
                 AddBox(root, "box", 0);
             },
             50, 50, "box" },
-        { "a clipping leaf is not hit outside its rectangle",
-            [](wf::CompositeObject* root) {
-                AddBox(root, "below", 0);
-                ClipBox* clip = new ClipBox("clipLeaf", 0, 0, 100, 100);
-                clip->SetZ(1);
-                clip->SetClippingRect(0, 0, 20, 20);
-                root->Add(clip);
-                clip->Release();
-            },
-            50, 50, "below" },
-        { "a clipping leaf is hit inside its rectangle",
-            [](wf::CompositeObject* root) {
-                AddBox(root, "below", 0);
-                ClipBox* clip = new ClipBox("clipLeaf", 0, 0, 100, 100);
-                clip->SetZ(1);
-                clip->SetClippingRect(0, 0, 20, 20);
-                root->Add(clip);
-                clip->Release();
-            },
-            10, 10, "clipLeaf" },
+        { "a clipping leaf is not hit outside its rectangle", AddClippingLeafOverBox, 50, 50, "below" },
+        { "a clipping leaf is hit inside its rectangle", AddClippingLeafOverBox, 10, 10, "clipLeaf" },
         { "a leaf whose last child left is hit itself",
             [](wf::CompositeObject* root) {
                 Box* parent = AddBox(root, "parent", 0);
