@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -168,6 +169,99 @@ bool ReadWholeFile(const std::string& path, std::string& text)
     return true;
 }
 
+namespace {
+
+// Long names are cut so the temporary name stays within NAME_MAX.
+std::string ShortStem(const std::string& name)
+{
+    return name.substr(0, 200);
+}
+
+bool SameFile(int fd, const std::string& path)
+{
+    struct stat open, named;
+    return ::fstat(fd, &open) == 0 && open.st_nlink > 0 && ::lstat(path.c_str(), &named) == 0
+        && open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+}
+
+// A new locked file of the unfinished form; -1 on failure. A sweep may take
+// a new file between its creation and the lock: then another name is tried.
+int CreateLockedFile(const std::string& folder, const std::string& name, std::string* created)
+{
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        std::string pattern = folder + "." + ShortStem(name) + ".~XXXXXX";
+        const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+        if (fd < 0)
+            return -1;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && SameFile(fd, pattern)) {
+            *created = pattern;
+            return fd;
+        }
+        ::close(fd);
+    }
+    return -1;
+}
+
+bool CopyFromStart(int from, int to)
+{
+    char chunk[8192];
+    off_t at = 0;
+    for (;;) {
+        const ssize_t got = ::pread(from, chunk, sizeof(chunk), at);
+        if (got < 0)
+            return false;
+        if (got == 0)
+            return ::fsync(to) == 0;
+        for (ssize_t done = 0; done < got;) {
+            const ssize_t put = ::write(to, chunk + done, static_cast<size_t>(got - done));
+            if (put <= 0)
+                return false;
+            done += put;
+        }
+        at += got;
+    }
+}
+
+// Keeps a finished file that could not take the target's place as
+// NAME.unsaved-XXXXXX beside the target: moved there when it is still at
+// its own name, else copied from the open descriptor. Empty on failure.
+std::string KeepBeside(int fd, const std::string& createdPath, const std::string& target)
+{
+    const size_t slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+    std::string kept = folder + ShortStem(name) + ".unsaved-XXXXXX";
+    const int out = ::mkostemp(kept.data(), O_CLOEXEC);
+    if (out < 0)
+        return std::string();
+    struct stat st;
+    if (::fstat(fd, &st) == 0)
+        ::fchmod(out, st.st_mode & 07777);
+    bool ok = false;
+    if (SameFile(fd, createdPath) && ::rename(createdPath.c_str(), kept.c_str()) == 0)
+        ok = true;
+    else
+        ok = CopyFromStart(fd, out);
+    ::close(out);
+    if (!ok) {
+        ::unlink(kept.c_str());
+        return std::string();
+    }
+    return kept;
+}
+
+} // namespace
+
+bool MayReplaceFile(const std::string& path)
+{
+    const std::string resolved = ResolvePath(path);
+    struct stat st;
+    if (::stat(resolved.c_str(), &st) != 0)
+        return errno == ENOENT;
+    return S_ISREG(st.st_mode) && (st.st_mode & 0222) != 0
+        && ::faccessat(AT_FDCWD, resolved.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
 FILE* CreateFileBeside(const std::string& target, std::string* createdPath)
 {
     const std::string resolved = ResolvePath(target);
@@ -176,10 +270,11 @@ FILE* CreateFileBeside(const std::string& target, std::string* createdPath)
     const std::string name = slash == std::string::npos ? resolved : resolved.substr(slash + 1);
     struct stat old;
     const bool exists = ::stat(resolved.c_str(), &old) == 0;
-    if (name.empty() || (exists && !S_ISREG(old.st_mode)))
+    // The rights of the target count, not those of its folder.
+    if (name.empty() || !MayReplaceFile(resolved))
         return nullptr;
-    std::string pattern = folder + "." + name + ".XXXXXX";
-    const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    std::string pattern;
+    const int fd = CreateLockedFile(folder, name, &pattern);
     if (fd < 0)
         return nullptr;
     // mkostemp makes the file private; give it the mode a plain create would.
@@ -195,29 +290,57 @@ FILE* CreateFileBeside(const std::string& target, std::string* createdPath)
     return file;
 }
 
-bool FinishFileBeside(FILE* file, const std::string& createdPath, const std::string& target, bool keep)
+bool FileBesideIsThere(FILE* file, const std::string& createdPath)
 {
-    if (!file)
-        return false;
-    bool ok = std::fflush(file) == 0 && ::fsync(::fileno(file)) == 0;
-    ok = std::fclose(file) == 0 && ok;
-    if (keep && ok && ::rename(createdPath.c_str(), ResolvePath(target).c_str()) == 0)
-        return true;
-    ::unlink(createdPath.c_str());
-    return false;
+    return file && SameFile(::fileno(file), createdPath);
 }
 
-namespace {
+bool FinishFileBeside(
+    FILE* file, const std::string& createdPath, const std::string& target, bool keep, std::string* keptPath)
+{
+    if (keptPath)
+        keptPath->clear();
+    if (!file)
+        return false;
+    const int fd = ::fileno(file);
+    bool ok = std::fflush(file) == 0 && ::fsync(fd) == 0;
+    // Renamed while still locked, so no sweep takes it first.
+    bool replaced = false;
+    if (keep && ok) {
+        const std::string resolved = ResolvePath(target);
+        replaced = FileBesideIsThere(file, createdPath) && ::rename(createdPath.c_str(), resolved.c_str()) == 0;
+        if (!replaced && keptPath)
+            *keptPath = KeepBeside(fd, createdPath, resolved);
+    }
+    if (!replaced && SameFile(fd, createdPath))
+        ::unlink(createdPath.c_str());
+    const bool closed = std::fclose(file) == 0;
+    return replaced && closed;
+}
 
-// "." + name + "." + six characters of mkostemp's alphabet.
 bool IsUnfinishedFileName(const std::string& name)
 {
-    if (name.size() < 9 || name[0] != '.' || name[name.size() - 7] != '.')
+    if (name.size() < 10 || name[0] != '.' || name.compare(name.size() - 8, 2, ".~") != 0)
         return false;
     for (size_t i = name.size() - 6; i < name.size(); ++i)
         if (!std::isalnum(static_cast<unsigned char>(name[i])))
             return false;
     return true;
+}
+
+namespace {
+
+// Deletes the file when it is ours and no live writer holds its lock.
+void RemoveIfAbandoned(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && ::flock(fd, LOCK_EX | LOCK_NB) == 0
+        && SameFile(fd, path))
+        ::unlink(path.c_str());
+    ::close(fd);
 }
 
 } // namespace
@@ -240,7 +363,7 @@ void RemoveUnfinishedFiles(const std::string& folder, int depth)
         if (::lstat((base + name).c_str(), &st) != 0)
             continue;
         if (S_ISREG(st.st_mode) && IsUnfinishedFileName(name))
-            ::unlink((base + name).c_str());
+            RemoveIfAbandoned(base + name);
         else if (S_ISDIR(st.st_mode))
             subfolders.push_back(base + name);
     }

@@ -14,17 +14,29 @@ namespace platform {
 FILE* OpenFile(const std::string& path, const char* mode);
 // Reads the whole regular file; false (text empty) when it cannot be opened.
 bool ReadWholeFile(const std::string& path, std::string& text);
-// Creates a new empty file in the folder of the target, opened "w+b", for a
-// save that replaces the target when it is finished. Null on failure, or
-// when the target exists and is not a regular file.
+// Creates a new empty file in the folder of the target, opened "w+b" and
+// locked (flock) while open, for a save that replaces the target when it is
+// finished. Its name has the unfinished form below. Null on failure, or when
+// the target exists and MayReplaceFile refuses it.
 FILE* CreateFileBeside(const std::string& target, std::string* createdPath);
+// True while the file from CreateFileBeside is still at createdPath.
+bool FileBesideIsThere(FILE* file, const std::string& createdPath);
 // Flushes to disk and closes a file from CreateFileBeside; when keep is true
 // and all went well it replaces the target, else it is deleted. True when
-// the target was replaced.
-bool FinishFileBeside(FILE* file, const std::string& createdPath, const std::string& target, bool keep);
+// the target was replaced. With keptPath, a complete file that could not
+// replace the target is kept beside it as NAME.unsaved-XXXXXX instead (its
+// path stored, empty when even that failed).
+bool FinishFileBeside(
+    FILE* file, const std::string& createdPath, const std::string& target, bool keep, std::string* keptPath = nullptr);
 // Deletes the files CreateFileBeside made for saves that never finished (a
-// killed process), in the folder and its subfolders down to depth levels.
+// killed process): only regular files of the user with the unfinished form
+// that no live writer holds, in the folder and its subfolders down to depth.
 void RemoveUnfinishedFiles(const std::string& folder, int depth);
+// The unfinished form: "." + a name + ".~" + six letters or digits.
+bool IsUnfinishedFileName(const std::string& name);
+// True when the path names nothing, or a regular file the user may write.
+// A file without any write permission bit is read-only, also for root.
+bool MayReplaceFile(const std::string& path);
 
 // Names
 // The name on disk the path refers to: "\\" read as "/", each component that

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -138,26 +139,112 @@ TEST_F(FileNamesTest, UnfinishedSavesAreRemovedDownToTheDepth)
     file = platform::CreateFileBeside(root + "slot1/save.dat", &created);
     ASSERT_NE(file, nullptr);
     std::fclose(file);
+    EXPECT_TRUE(platform::IsUnfinishedFileName(fs::path(created).filename().string())) << created;
     const struct {
         const char* name;
         bool removed;
     } files[] = {
-        { ".app.ini.Ab12Zz", true },
-        { "sub/.profile.sav.q1W2e3", true },
+        { ".app.ini.~Ab12Zz", true },
+        { "sub/.profile.sav.~q1W2e3", true },
         { "save.dat", false },
         { ".hidden", false },
-        { ".save.dat.Ab12Z", false },
-        { ".save.dat.Ab12Z-", false },
-        { "a/b/c/.deep.sav.Ab12Zz", false },
+        // Names a profile may have.
+        { ".app.ini.Ab12Zz", false },
+        { ".slot1.backup", false },
+        { "slot1/.hero.sav001", false },
+        { "save.dat.unsaved-Ab12Zz", false },
+        { ".save.dat.~Ab12Z", false },
+        { ".save.dat.~Ab12Z-", false },
+        { "a/b/c/.deep.sav.~Ab12Zz", false },
     };
     for (const auto& f : files)
         Write(f.name, "x");
-    fs::create_directories(root + ".dir.Ab12Zz");
+    fs::create_directories(root + ".dir.~Ab12Zz");
     platform::RemoveUnfinishedFiles(root, 2);
     EXPECT_FALSE(fs::exists(created));
     for (const auto& f : files)
         EXPECT_EQ(!f.removed, fs::exists(root + f.name)) << f.name;
-    EXPECT_TRUE(fs::is_directory(root + ".dir.Ab12Zz"));
+    EXPECT_TRUE(fs::is_directory(root + ".dir.~Ab12Zz"));
+}
+
+TEST_F(FileNamesTest, AFileBesideThatAnotherProcessSweepsSurvives)
+{
+    std::string created;
+    FILE* file = platform::CreateFileBeside(root + "save.dat", &created);
+    ASSERT_NE(file, nullptr);
+    std::fputs("live", file);
+    // A second instance starting while this one saves.
+    const pid_t child = ::fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        platform::RemoveUnfinishedFiles(root, 2);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(fs::exists(created)) << "held by a live writer";
+    EXPECT_TRUE(platform::FinishFileBeside(file, created, root + "save.dat", true));
+    EXPECT_EQ(ReadAll(std::fopen((root + "save.dat").c_str(), "rb")), "live");
+}
+
+TEST_F(FileNamesTest, AFinishedFileThatCannotReplaceItsTargetIsKept)
+{
+    // Its unfinished file removed behind its back, or the target turned
+    // into a folder: the bytes stay in a kept file the sweep leaves alone.
+    for (bool removed : { true, false }) {
+        SCOPED_TRACE(removed ? "removed" : "folder");
+        fs::remove_all(root + "save.dat");
+        std::string created, kept;
+        FILE* file = platform::CreateFileBeside(root + "save.dat", &created);
+        ASSERT_NE(file, nullptr);
+        std::fputs("precious", file);
+        if (removed) {
+            ::unlink(created.c_str());
+            EXPECT_FALSE(platform::FileBesideIsThere(file, created));
+        } else {
+            Write("save.dat/inside", "x");
+            EXPECT_TRUE(platform::FileBesideIsThere(file, created));
+        }
+        EXPECT_FALSE(platform::FinishFileBeside(file, created, root + "save.dat", true, &kept));
+        ASSERT_FALSE(kept.empty());
+        EXPECT_EQ(fs::path(kept).parent_path(), fs::path(root + "save.dat").parent_path());
+        EXPECT_EQ(fs::path(kept).filename().string().rfind("save.dat.unsaved-", 0), 0u) << kept;
+        EXPECT_FALSE(fs::exists(created));
+        platform::RemoveUnfinishedFiles(root, 2);
+        EXPECT_EQ(ReadAll(std::fopen(kept.c_str(), "rb")), "precious");
+        fs::remove(kept);
+    }
+}
+
+TEST_F(FileNamesTest, OnlyFilesTheUserMayWriteAreReplaced)
+{
+    const struct {
+        const char* name;
+        mode_t mode;
+        bool replaced;
+    } files[] = {
+        { "missing.dat", 0, true },
+        { "normal.dat", 0644, true },
+        { "owner-only.dat", 0200, true },
+        { "read-only.dat", 0444, false },
+        { "none.dat", 0, false },
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.name);
+        if (f.mode || std::string(f.name) == "none.dat") {
+            Write(f.name, "old");
+            ASSERT_EQ(::chmod((root + f.name).c_str(), f.mode), 0);
+        }
+        EXPECT_EQ(platform::MayReplaceFile(root + f.name), f.replaced);
+        std::string created;
+        FILE* file = platform::CreateFileBeside(root + f.name, &created);
+        EXPECT_EQ(file != nullptr, f.replaced);
+        if (file)
+            platform::FinishFileBeside(file, created, root + f.name, false);
+    }
+    Write("folder/x", "");
+    EXPECT_FALSE(platform::MayReplaceFile(root + "folder"));
+    EXPECT_TRUE(platform::MayReplaceFile(root + "NORMAL.DAT")) << "found without case";
 }
 
 TEST_F(FileNamesTest, RemoveTakesOnlyRegularFiles)
