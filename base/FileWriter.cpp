@@ -51,7 +51,12 @@ FileWriter::~FileWriter()
     open.erase(std::remove(open.begin(), open.end(), this), open.end());
     if (appendChecksum && !failed && !AppendTrailer())
         failed = true;
-    if (!platform::FinishFileBeside(file, temporary, target, !failed))
+    std::string kept;
+    if (platform::FinishFileBeside(file, temporary, target, !failed, &kept))
+        return;
+    if (!kept.empty())
+        PH_LOG(0, "file write failed " << target << "; the data is kept in " << kept);
+    else
         PH_LOG(0, "file write failed " << target);
 }
 
@@ -83,7 +88,13 @@ uint32_t FileWriter::Write(const void* bytes, uint32_t n)
         failed = true;
         return 0;
     }
-    return n;
+    // The bytes still go to the file, which is kept when the writer closes,
+    // but the save is lost: someone removed its file.
+    if (!lost && !platform::FileBesideIsThere(file, temporary)) {
+        lost = true;
+        PH_LOG(0, "file write failed " << target << ": its unfinished file was removed");
+    }
+    return lost ? 0 : n;
 }
 
 bool FileWriter::Skip(int32_t offset)

@@ -9,7 +9,9 @@ namespace ph {
 
 // Output stream to a file on disk. The bytes go to a new file beside the
 // target, which replaces the target when the writer closes, so a save that
-// is interrupted or fails leaves the previous file as it was.
+// is interrupted or fails leaves the previous file as it was. A read-only
+// target gives a writer without a file. A finished file that cannot take
+// the target's place is kept beside it as NAME.unsaved-XXXXXX (logged).
 class FileWriter : public IOutputStream {
 public:
     explicit FileWriter(const string& path);
@@ -40,6 +42,8 @@ private:
     string temporary;
     // Set by any failed write; the target is then left untouched.
     bool failed = false;
+    // Set when the unfinished file vanished: later writes report 0.
+    bool lost = false;
 };
 
 } // namespace ph
