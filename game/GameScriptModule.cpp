@@ -1,11 +1,9 @@
 #include "game/GameScriptModule.h"
 
 #include "base/FileSystem.h"
-#include "base/FileWriter.h"
 #include "base/IInputStream.h"
 #include "base/IOutputStream.h"
 #include "base/Log.h"
-#include "base/MemoryReader.h"
 #include "base/StreamUtils.h"
 #include "base/StringUtils.h"
 #include "framework/Application.h"
@@ -14,6 +12,7 @@
 #include "framework/script/ScriptHolder.h"
 #include "game/Credits.h"
 #include "game/KestinApp.h"
+#include "game/ProfileFolder.h"
 #include "game/ScreenStack.h"
 
 #include <luabind/luabind.hpp>
@@ -24,41 +23,6 @@
 namespace {
 
 using StringList = std::vector<ph::string>;
-
-// The profile path, or false (logged) for a name that could leave the
-// save folder or is no name at all. "\\" separates folders as "/" does.
-bool ProfilePath(const ph::string& given, ph::string& path)
-{
-    ph::string name = given;
-    for (char& c : name)
-        if (c == '\\')
-            c = '/';
-    bool refused
-        = name.empty() || name[0] == '/' || name.find('\0') != ph::string::npos || (name.size() > 1 && name[1] == ':');
-    if (!refused) {
-        std::size_t start = 0;
-        while (start <= name.size()) {
-            std::size_t end = name.find('/', start);
-            if (end == ph::string::npos)
-                end = name.size();
-            if (name.compare(start, end - start, "..") == 0)
-                refused = true;
-            start = end + 1;
-        }
-    }
-    // The engine's own files in the save folder are no profiles.
-    const bool engineFile = ph::EqualsNoCase(name, "app.ini") || ph::EqualsNoCase(name, "Log.log")
-        || (name.size() >= 14 && ph::EqualsNoCase(name.substr(0, 10), "memory.dmp")
-            && ph::EqualsNoCase(name.substr(name.size() - 4), ".zip"));
-    refused = refused || engineFile;
-    wf::Application* app = wf::Application::GetCurrent();
-    if (refused || !app) {
-        PH_LOG(1, "profile name refused: " << given.substr(0, given.find('\0')));
-        return false;
-    }
-    path = app->GetSaveFolder() + name;
-    return true;
-}
 
 void PutLittleEndian(uint32_t value, unsigned char* bytes)
 {
@@ -122,31 +86,17 @@ void DisplayMessage(wf::Application* app, const ph::string& caption, const ph::s
 
 ph::IOutputStream* CreateProfileSerializer(const ph::string& name)
 {
-    ph::string path;
-    if (!ProfilePath(name, path))
-        return new ph::FileWriter();
-    ph::IOutputStream* stream = ph::FileSystem::Instance()->OpenForWrite(path, true);
-    auto* writer = dynamic_cast<ph::FileWriter*>(stream);
-    if (writer)
-        writer->appendChecksum = 1;
-    if (!writer || !writer->IsOpen())
-        PH_LOG(1, "profile cannot be saved: " << path << " cannot be created; its writes write nothing");
-    return stream;
+    return ProfileFolder::OfApplication().OpenForWrite(name);
 }
 
 ph::IInputStream* CreateProfileDeserializer(const ph::string& name)
 {
-    ph::string path;
-    if (!ProfilePath(name, path))
-        return new ph::MemoryReader(ph::AdoptPointer(new ph::Data<char>(0)).Get());
-    return ph::FileSystem::Instance()->OpenForRead(path, true);
+    return ProfileFolder::OfApplication().OpenForRead(name);
 }
 
 void DeleteProfileFile(const ph::string& name)
 {
-    ph::string path;
-    if (ProfilePath(name, path))
-        ph::FileSystem::Instance()->Remove(path, true);
+    ProfileFolder::OfApplication().Remove(name);
 }
 
 bool FileExists(const ph::string& name)

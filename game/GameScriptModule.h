@@ -19,12 +19,11 @@ class IOutputStream;
 // "Application", "Element" and "ScreenStack" first.
 void RegisterKestinApp(lua_State* L);
 
-// Profiles: files below the application's save folder; "\\" separates
-// folders like "/". Names that are empty, absolute, or hold ".." or a NUL
-// are refused (logged) and give a stream that does nothing.
-// A new writer that appends the checksum when released.
+// Profiles of the application's save folder (ProfileFolder has the name rules).
+// A new writer that appends the checksum when released; for a refused name
+// one that writes nothing.
 ph::IOutputStream* CreateProfileSerializer(const ph::string& name);
-// A reader, or null when the file is missing (the file system logs that).
+// A reader, or null for a refused name or a missing file (both logged).
 ph::IInputStream* CreateProfileDeserializer(const ph::string& name);
 void DeleteProfileFile(const ph::string& name);
 // Relative to the data root, not the save folder.

@@ -130,19 +130,30 @@ TEST_F(GameScriptModuleTest, StringItemsAndCorruptProfiles)
 
 TEST_F(GameScriptModuleTest, RefusedProfileNames)
 {
+    // The engine's own files, whatever the spelling.
+    dir.Write("app.ini", "[SYSTEM]\nWindowed=1\n");
+    dir.Write("Log.log", "log");
+    dir.Write("memory.dmp0.zip", "zip");
     const char* refused[] = { "", "/etc/passwd", "../outside.dat", "slots/../../x.dat", "slots\\\\..\\\\..\\\\x.dat",
-        "\\\\abs.dat", "a\\0b.dat", "slots/..", "C:/x.dat", "app.ini", "LOG.LOG", "memory.dmp3.zip" };
+        "\\\\abs.dat", "a\\0b.dat", "slots/..", "C:/x.dat", "app.ini", "LOG.LOG", "memory.dmp3.zip", "./app.ini",
+        ".\\\\Log.log", ".//APP.INI", "app.ini/", "app.ini\\\\", "app.ini/.", "./memory.dmp0.zip", "sub\\\\", ".",
+        ".x.sav.~Ab12Zz" };
     for (const char* name : refused) {
         SCOPED_TRACE(name);
         LogCapture log;
-        // A stream that does nothing, never nil.
-        Run(std::string("local w = CreateProfileSerializer('") + name + "') w:WriteNumber(1) w:Release()\n"
-            + "local r = CreateProfileDeserializer('" + name + "')\n" + "t_read = r:ReadString() r:Release()");
-        EXPECT_EQ("", Text("t_read"));
+        // A writer that does nothing, and no reader.
+        Run(std::string("local w = CreateProfileSerializer('") + name + "') t_wrote = w:WriteNumber(1) w:Release()\n"
+            + "t_reader = CreateProfileDeserializer('" + name + "')");
+        EXPECT_FALSE(Bool("t_wrote"));
+        EXPECT_TRUE(Bool("t_reader == nil"));
         Run(std::string("DeleteProfileFile('") + name + "')");
         EXPECT_TRUE(log.Contains("WARN: profile name refused: "));
         EXPECT_FALSE(log.Contains("Release ignored"));
+        EXPECT_FALSE(log.Contains("ERROR"));
     }
+    EXPECT_EQ("[SYSTEM]\nWindowed=1\n", TempDir::Read(dir.Path() + "app.ini"));
+    EXPECT_EQ("log", TempDir::Read(dir.Path() + "Log.log"));
+    EXPECT_EQ("zip", TempDir::Read(dir.Path() + "memory.dmp0.zip"));
     EXPECT_TRUE(TempDir::Read(dir.Path() + "../outside.dat").empty());
     dir.Write("slots/.keep", "");
     Run("local w = CreateProfileSerializer('slots/one.dat') w:WriteNumber(1) w:Release()");
