@@ -44,14 +44,15 @@ void CGUIEffectsManager::Add(int32_t effectId, GUIEffectInstance* instance)
 {
     if (!instance)
         return;
-    EndRun(effectId);
+    ph::Pointer<GUIEffectInstance> keep(instance);
+    EndRun(effectId, instance->GetTarget());
     instances.emplace_back(instance);
-    byId[effectId] = instance;
+    byId[RunKey(effectId, instance->GetTarget())] = instance;
 }
 
-void CGUIEffectsManager::EndRun(int32_t effectId)
+void CGUIEffectsManager::EndRun(int32_t effectId, const KestinGUIElement* target)
 {
-    auto found = byId.find(effectId);
+    auto found = byId.find(RunKey(effectId, target));
     if (found == byId.end())
         return;
     ph::Pointer<GUIEffectInstance> held = found->second;
@@ -59,9 +60,9 @@ void CGUIEffectsManager::EndRun(int32_t effectId)
     Drop(held.Get());
 }
 
-GUIEffectInstance* CGUIEffectsManager::GetInstance(int32_t effectId) const
+GUIEffectInstance* CGUIEffectsManager::GetInstance(int32_t effectId, const KestinGUIElement* target) const
 {
-    auto found = byId.find(effectId);
+    auto found = byId.find(RunKey(effectId, target));
     return found == byId.end() ? nullptr : found->second.Get();
 }
 

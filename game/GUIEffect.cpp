@@ -35,17 +35,23 @@ GUIEffect::~GUIEffect()
 
 void GUIEffect::Invoke(Event* event)
 {
-    auto* target = event ? dynamic_cast<KestinGUIElement*>(event->GetOrigin()) : nullptr;
-    if (!target)
+    auto* origin = event ? dynamic_cast<KestinGUIElement*>(event->GetOrigin()) : nullptr;
+    if (!origin)
+        return;
+    // Ending the earlier run may let go of the element's last other holder.
+    ph::Pointer<KestinGUIElement> target(origin);
+    // A destroyed element starts nothing; a run it still has goes on to its end.
+    if (target->IsDead())
         return;
     ph::Pointer<GUIEffectInstance> instance(CreateInstance(), ph::adopt);
     if (!instance)
         return;
     CGUIEffectsManager* manager = CGUIEffectsManager::Instance();
-    // An earlier run of this effect ends first, so the new run starts from
-    // the element's settled state, not from the middle of the old one.
-    manager->EndRun(id);
-    if (!instance->Attach(target))
+    // An earlier run of this effect on the element ends first, so the new
+    // run starts from the element's settled state, not from the middle of
+    // the old one.
+    manager->EndRun(id, target.Get());
+    if (!instance->Attach(target.Get()))
         return;
     manager->Add(id, instance.Get());
     instance->Start();

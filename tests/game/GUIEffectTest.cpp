@@ -1,5 +1,6 @@
 #include "GameGUIFixture.h"
 
+#include "base/WeakPointer.h"
 #include "game/CGUIEffectsManager.h"
 #include "game/Event.h"
 #include "game/FadeEffect.h"
@@ -152,6 +153,72 @@ TEST_F(GUIEffectTest, ZeroDurationIsAtItsEndAtOnce)
     Advance(0.25f);
     EXPECT_NEAR(1.2f, once->GetScaleX(), 1e-3);
     EXPECT_EQ(1u, CGUIEffectsManager::Instance()->GetInstanceCount());
+}
+
+TEST_F(GUIEffectTest, AnEffectSharedByElementsRunsOnEach)
+{
+    FadeEffect* shared = CreateFadeEffect(1);
+    SimpleLabel* first = Triggered(shared);
+    Advance(0.5f);
+    SimpleLabel* second = Triggered(shared);
+    Advance(0.25f);
+    EXPECT_NEAR(0.75f, first->GetOpacity(), 1e-4);
+    EXPECT_NEAR(0.25f, second->GetOpacity(), 1e-4);
+    EXPECT_TRUE(first->IsSuspended());
+    // Again on the first: its own run ends and a new one starts there.
+    Trigger(first);
+    EXPECT_EQ(2u, CGUIEffectsManager::Instance()->GetInstanceCount());
+    Advance(0.25f);
+    EXPECT_NEAR(0.25f, first->GetOpacity(), 1e-4);
+    EXPECT_NEAR(0.5f, second->GetOpacity(), 1e-4);
+    Advance(0.75f);
+    EXPECT_FLOAT_EQ(1, first->GetOpacity());
+    EXPECT_FLOAT_EQ(1, second->GetOpacity());
+    EXPECT_FALSE(first->IsSuspended());
+    EXPECT_FALSE(second->IsSuspended());
+}
+
+TEST_F(GUIEffectTest, ADestroyedElementStartsNoNewRun)
+{
+    ph::WeakPointer<SimpleLabel> watch;
+    {
+        ph::AutoreleasePool inner;
+        SimpleLabel* label = Triggered(CreateFadeEffect(1));
+        watch = label;
+        Advance(0.25f);
+        label->Destroy();
+    }
+    // Only its run holds it now; the dispatch must not end that run under it.
+    ASSERT_NE(nullptr, watch.Get());
+    Trigger(watch.Get());
+    ASSERT_NE(nullptr, watch.Get());
+    EXPECT_EQ(1u, CGUIEffectsManager::Instance()->GetInstanceCount());
+    Advance(0.5f);
+    EXPECT_NEAR(0.75f, watch->GetOpacity(), 1e-4) << "the earlier run goes on";
+    Advance(0.25f);
+    EXPECT_EQ(nullptr, watch.Get()) << "let go when its run ended";
+    EXPECT_EQ(0u, CGUIEffectsManager::Instance()->GetInstanceCount());
+}
+
+TEST_F(GUIEffectTest, AnElementHeldOnlyByItsRunCanBeTriggeredAgain)
+{
+    ph::WeakPointer<SimpleLabel> watch;
+    {
+        ph::AutoreleasePool inner;
+        SimpleLabel* label = CreateSimpleLabel("loose");
+        label->SetEffect("show", CreateFadeEffect(1));
+        Trigger(label);
+        watch = label;
+    }
+    Advance(0.5f);
+    ASSERT_NE(nullptr, watch.Get());
+    Trigger(watch.Get());
+    ASSERT_NE(nullptr, watch.Get());
+    EXPECT_TRUE(watch->IsSuspended());
+    Advance(0.5f);
+    EXPECT_NEAR(0.5f, watch->GetOpacity(), 1e-4);
+    Advance(0.5f);
+    EXPECT_EQ(nullptr, watch.Get());
 }
 
 TEST_F(GUIEffectTest, AnOriginThatIsNoGUIElementStartsNothing)
