@@ -4,9 +4,11 @@
 #include "game/GUIEffect.h"
 #include "game/KestinGUIElement.h"
 
+#include <cmath>
+
 GUIEffectInstance::GUIEffectInstance(
     GUIEffect* effect_, float duration_, int32_t repeatCount_, bool looped_, bool suspendTarget_)
-    : duration(duration_)
+    : duration(std::isfinite(duration_) ? duration_ : 0)
     , looped(looped_)
     , repeatCount(repeatCount_)
     , suspendTarget(suspendTarget_)

@@ -9,7 +9,8 @@ class GUIEffect;
 class KestinGUIElement;
 
 // One run of an effect on one element, advanced by the effects manager
-// until it finishes. A duration of 0 or less is at its end at once.
+// until it finishes. A duration of 0 or less, or one that is not finite,
+// is at its end at once.
 class GUIEffectInstance : public ph::RefCounter {
 public:
     // Retains the effect that made it.

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -153,6 +154,34 @@ TEST_F(GUIEffectTest, ZeroDurationIsAtItsEndAtOnce)
     Advance(0.25f);
     EXPECT_NEAR(1.2f, once->GetScaleX(), 1e-3);
     EXPECT_EQ(1u, CGUIEffectsManager::Instance()->GetInstanceCount());
+}
+
+TEST_F(GUIEffectTest, NonFiniteDurationsEndAtOnce)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* name;
+        float duration;
+        float opacity;
+    };
+    const Case cases[] = {
+        { "zero", 0, 0.7f },
+        { "not a number", std::nanf(""), 0.7f },
+        { "infinite", inf, 0.7f },
+        { "minus infinite fades out", -inf, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SimpleLabel* label = Triggered(CreateFadeEffect(c.duration), 0.7f);
+        EXPECT_FALSE(label->IsSuspended());
+        EXPECT_FLOAT_EQ(c.opacity, label->GetOpacity());
+        ph::Pointer<PulsatingEffect> pulse = ph::AdoptPointer(new PulsatingEffect(0.5f, c.duration, 2, false));
+        SimpleLabel* pulsed = Triggered(pulse.Get());
+        Advance(0.1f);
+        EXPECT_FLOAT_EQ(1, pulsed->GetScaleX());
+        EXPECT_EQ(0u, CGUIEffectsManager::Instance()->GetInstanceCount()) << "both finished";
+        CGUIEffectsManager::Shutdown();
+    }
 }
 
 TEST_F(GUIEffectTest, AnEffectSharedByElementsRunsOnEach)
