@@ -7,6 +7,8 @@
 #include <boost/random/uniform_real.hpp>
 #include <boost/random/variate_generator.hpp>
 
+#include <cmath>
+
 struct RandomAnimationHelper::Generator {
     Generator(uint32_t seed, float lower, float upper)
         : draw(boost::lagged_fibonacci607(seed), boost::uniform_real<float>(lower, upper))
@@ -40,6 +42,13 @@ RandomAnimationHelper::~RandomAnimationHelper() = default;
 
 void RandomAnimationHelper::SetIntervalDistribution(float newLower, float newUpper)
 {
+    // Boost's uniform real never returns for a range that is not finite.
+    if (!std::isfinite(newLower) || !std::isfinite(newUpper) || !std::isfinite(newUpper - newLower)) {
+        PH_LOG(1,
+            "RandomAnimationHelper: interval bounds (" << newLower << ", " << newUpper
+                                                       << ") refused: not finite; the pauses stay as they were");
+        return;
+    }
     lower = newLower;
     upper = newUpper;
     if (upper < lower)

@@ -21,7 +21,8 @@ public:
     // Pauses
     // New bounds and a generator from the stored seed; draws the first pause.
     // Without upper above lower every pause is the lower bound (reversed
-    // bounds are logged).
+    // bounds are logged). Bounds that are not finite, or whose difference
+    // is not, are refused with a log line: nothing changes.
     void SetIntervalDistribution(float lower, float upper);
     // A generator from this seed and the stored bounds; the running pause stays.
     void SetRandomSeed(int32_t seed);

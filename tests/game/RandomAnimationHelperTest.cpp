@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -119,6 +121,40 @@ TEST(RandomAnimationHelperTest, BoundsWithoutRoomGiveTheLowerOne)
         if (c.logged) {
             EXPECT_EQ(0u, lines[0].rfind("WARN: ", 0)) << lines[0];
         }
+    }
+}
+
+TEST(RandomAnimationHelperTest, BoundsThatAreNotFiniteAreRefused)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const float big = std::numeric_limits<float>::max();
+    struct Case {
+        const char* name;
+        float lower, upper;
+    };
+    const Case cases[] = {
+        { "infinite upper", 1, inf },
+        { "infinite lower", -inf, 1 },
+        { "both infinite", -inf, inf },
+        { "not a number", std::nanf(""), 1 },
+        { "a difference beyond the floats", -big, big },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ph::logVerbosity = 2;
+        Rig rig, same;
+        for (Rig* r : { &rig, &same }) {
+            r->helper->SetRandomSeed(4);
+            r->helper->SetIntervalDistribution(2, 5);
+        }
+        testing_support::LogCapture log;
+        rig.helper->SetIntervalDistribution(c.lower, c.upper);
+        int lines = 0;
+        for (const std::string& line : log.Lines())
+            if (line.rfind("WARN: RandomAnimationHelper", 0) == 0)
+                ++lines;
+        EXPECT_EQ(1, lines);
+        EXPECT_EQ(same.Pauses(10), rig.Pauses(10)) << "the bounds and the pause stay as they were";
     }
 }
 
