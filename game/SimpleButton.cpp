@@ -49,15 +49,30 @@ SimpleButton::~SimpleButton()
 
 void SimpleButton::SetTexture(const ph::string& textureName, int normal, int pressed, int hover, int disabled)
 {
-    int* indices[4] = { &normal, &pressed, &hover, &disabled };
-    for (int* index : indices) {
-        if (*index < 0) {
-            PH_LOG(1, "SimpleButton " << GetName() << ": frame index " << *index << " taken as 0");
-            *index = 0;
-        }
-    }
     texture = ph::AdoptPointer(new pr::Animation(textureName));
     texture->generateAlphaTestCache(1);
+    // A frame is one pixel row of the image at least.
+    const int rows = std::max(1, static_cast<int>(texture->GetHeight()));
+    const int given[4] = { normal, pressed, hover, disabled };
+    int* indices[4] = { &normal, &pressed, &hover, &disabled };
+    bool negative = false;
+    bool beyond = false;
+    for (int* index : indices) {
+        if (*index < 0) {
+            negative = true;
+            *index = 0;
+        } else if (*index >= rows) {
+            beyond = true;
+            *index = rows - 1;
+        }
+    }
+    // A missing image has its own line already.
+    if (negative || (beyond && texture->GetTexture()))
+        PH_LOG(1,
+            "SimpleButton " << GetName() << ": frame indices (" << given[0] << ", " << given[1] << ", " << given[2]
+                            << ", " << given[3] << ") taken as (" << normal << ", " << pressed << ", " << hover << ", "
+                            << disabled << "): an index is 0 or more and below the texture's " << rows
+                            << " pixel rows");
     const int frames = std::max({ normal, pressed, hover, disabled }) + 1;
     texture->SetFrames(frames);
     const float w = texture->GetWidth();

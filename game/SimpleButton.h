@@ -28,8 +28,9 @@ public:
     ~SimpleButton() override;
 
     // Looks
-    // The texture's frames as cells of one column; negative indices count
-    // as 0 (with a warning). Hover frames on; the normal frame shows.
+    // The texture's frames as cells of one column, a pixel row each at
+    // least: negative indices count as 0 and indices past the last row as
+    // that row (with one warning). Hover frames on; the normal frame shows.
     void SetTexture(const ph::string& textureName, int normal, int pressed, int hover, int disabled);
     // Not owned by the caller; null before SetTexture.
     pr::Animation* GetTexture() const { return texture.Get(); }

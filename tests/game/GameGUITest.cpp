@@ -9,6 +9,7 @@
 #include "game/SimplePanel.h"
 #include "render/Animation.h"
 #include "render/Font.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -106,6 +107,43 @@ TEST_F(ButtonTest, NegativeFrameIndicesCountAsZero)
     button->SetTexture("button.png", -1, -5, -2, 1);
     EXPECT_EQ(2, button->GetTexture()->GetFrames());
     EXPECT_FLOAT_EQ(80, button->GetBounds().height());
+}
+
+TEST_F(ButtonTest, FrameIndicesAreBoundedByTheTextureRows)
+{
+    struct Case {
+        const char* name;
+        int normal, pressed, hover, disabled;
+        int frames;
+        int pressedFrame;
+        bool logged;
+    };
+    // The picture is 160 rows high: 160 frames of one row at most.
+    const Case cases[] = {
+        { "the largest int", 2147483647, 0, 0, 0, 160, 0, true },
+        { "one past the rows", 0, 160, 2, 3, 160, 159, true },
+        { "the last row", 0, 159, 2, 3, 160, 159, false },
+        { "negatives count as 0", -1, -5, -2, 1, 2, 0, true },
+        { "the four frames", 0, 1, 2, 3, 4, 1, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SimpleButton* button = MakeButton();
+        testing_support::LogCapture log;
+        button->SetTexture("button.png", c.normal, c.pressed, c.hover, c.disabled);
+        EXPECT_EQ(c.frames, button->GetTexture()->GetFrames());
+        EXPECT_FLOAT_EQ(160.0f / c.frames, button->GetBounds().height());
+        button->SetSwitchMode(true);
+        button->SetSwitch(true);
+        button->Update(0);
+        EXPECT_EQ(c.pressedFrame, button->GetCurrentFrame());
+        int lines = 0;
+        for (const std::string& line : log.Lines())
+            if (line.rfind("WARN: SimpleButton", 0) == 0)
+                ++lines;
+        EXPECT_EQ(c.logged ? 1 : 0, lines);
+        root->Remove(button);
+    }
 }
 
 TEST_F(ButtonTest, ActionsFromLuaOnClickDoubleClickAndRightClick)
