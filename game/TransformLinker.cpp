@@ -12,8 +12,13 @@ TransformLinker::~TransformLinker() = default;
 
 bool TransformLinker::Contains(const wf::Element* element) const
 {
-    for (const wf::Object* o = element; o; o = o->Parent())
-        if (o == this)
+    return Holds(this, element);
+}
+
+bool TransformLinker::Holds(const wf::Object* outer, const wf::Object* inner)
+{
+    for (const wf::Object* o = inner; o; o = o->Parent())
+        if (o == outer)
             return true;
     return false;
 }
@@ -43,6 +48,9 @@ void TransformLinker::SetTransformTarget(wf::Element* newTarget, bool rebase)
         refusal = "it is the linker or inside it";
     else if (!parent)
         refusal = "it has no parent";
+    else if (Holds(newTarget, source.Get()))
+        // Its transform would feed on itself.
+        refusal = "its source lies inside it";
     else {
         for (const wf::Object* o = Parent(); o && !refusal; o = o->Parent())
             if (o == newTarget)

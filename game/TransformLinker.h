@@ -20,8 +20,8 @@ public:
     // Takes the target's place in its parent and the target as child; with
     // rebase the target's position becomes relative to the source's corner.
     // Null or the source does nothing; a target without a parent, the linker,
-    // one already inside it or one of its ancestors, and a second target are
-    // refused with a log line.
+    // one already inside it or one of its ancestors, one holding the source,
+    // and a second target are refused with a log line.
     void SetTransformTarget(wf::Element* target, bool rebase);
 
     // Null when none or it died.
@@ -34,6 +34,8 @@ public:
 private:
     // True when the element is the linker or lies inside it.
     bool Contains(const wf::Element* element) const;
+    // True when inner is outer or lies inside it.
+    static bool Holds(const wf::Object* outer, const wf::Object* inner);
 
     ph::WeakPointer<wf::Element> target;
     ph::WeakPointer<wf::Element> source;

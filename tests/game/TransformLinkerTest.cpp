@@ -150,4 +150,51 @@ TEST(TransformLinkerTest, RefusalTable)
     }
 }
 
+TEST(TransformLinkerTest, ATargetHoldingTheSourceIsRefused)
+{
+    struct Case {
+        const char* name;
+        int depth;
+        bool sourceFirst;
+    };
+    const Case cases[] = {
+        { "its child, source set first", 1, true },
+        { "its grandchild, source set first", 2, true },
+        { "its child, target set first", 1, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene scene;
+        ph::logVerbosity = 2;
+        Element* inner = scene.target.Get();
+        for (int i = 0; i < c.depth; ++i) {
+            ph::Pointer<Element> child(new Element, ph::adopt);
+            child->SetXY(10, 0);
+            inner->Add(child.Get());
+            inner = child.Get();
+        }
+        testing_support::LogCapture log;
+        ph::Pointer<TransformLinker> linker(new TransformLinker, ph::adopt);
+        if (c.sourceFirst) {
+            linker->SetTransformSource(inner);
+            linker->SetTransformTarget(scene.target.Get(), false);
+            EXPECT_EQ(nullptr, linker->Parent());
+            EXPECT_EQ(nullptr, linker->GetTransformTarget());
+            EXPECT_EQ(scene.parent.Get(), scene.target->Parent());
+        } else {
+            linker->SetTransformTarget(scene.target.Get(), false);
+            linker->SetTransformSource(inner);
+            EXPECT_EQ(nullptr, linker->GetTransformSource());
+        }
+        int lines = 0;
+        for (const std::string& line : log.Lines())
+            if (line.rfind("WARN: LinkAnimationHelper", 0) == 0)
+                ++lines;
+        EXPECT_EQ(1, lines);
+        // Frame after frame, the target stays where its own placement puts it.
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(ph::Vec2(150, 80), scene.TargetOrigin());
+    }
+}
+
 } // namespace
