@@ -45,15 +45,44 @@ void NotificationCenterImpl::PostNotification(Notification* notification)
     ph::Pointer<Notification> keep(notification);
     const ph::string name = notification->GetName();
     Prune(name);
+    // Counts the post while it runs; the last one to end lets the removed
+    // observers go (an observer's destructor may post or observe).
+    struct PostScope {
+        explicit PostScope(NotificationCenterImpl& center_)
+            : center(center_)
+        {
+            ++center.posting;
+        }
+        ~PostScope()
+        {
+            if (--center.posting > 0)
+                return;
+            Observers released;
+            released.swap(center.removedWhilePosting);
+        }
+        NotificationCenterImpl& center;
+    } scope(*this);
     // Copies: an observer may add or remove observers while the post runs.
+    // One added waits for the next post; one removed is not called again,
+    // its target may be gone.
     Observers senders = ObserversOf(name, notification->GetSender());
     for (auto& observer : senders)
-        observer->Invoke(notification);
+        if (!WasRemoved(observer.Get()))
+            observer->Invoke(notification);
     if (notification->GetSender()) {
         Observers everyone = ObserversOf(name, nullptr);
         for (auto& observer : everyone)
-            observer->Invoke(notification);
+            if (!WasRemoved(observer.Get()))
+                observer->Invoke(notification);
     }
+}
+
+bool NotificationCenterImpl::WasRemoved(const InvocationArg<Notification*>* observer) const
+{
+    for (const auto& removed : removedWhilePosting)
+        if (removed.Get() == observer)
+            return true;
+    return false;
 }
 
 void NotificationCenterImpl::AddObserver(
@@ -90,6 +119,9 @@ void NotificationCenterImpl::RemoveObserver(void* target)
                 [target](const ph::Pointer<InvocationArg<Notification*>>& observer) {
                     return observer->GetTarget() != target;
                 });
+            // Held until the posts end, so no other observer takes the address.
+            if (posting > 0)
+                removedWhilePosting.insert(removedWhilePosting.end(), kept, entry.observers.end());
             std::move(kept, entry.observers.end(), std::back_inserter(removed));
             entry.observers.erase(kept, entry.observers.end());
         }

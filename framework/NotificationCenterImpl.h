@@ -10,7 +10,8 @@
 namespace wf {
 
 // The default centre. Senders are watched weakly: the entries of a sender
-// that died match nothing and are dropped.
+// that died match nothing and are dropped. An observer removed while a post
+// runs is not called later in it; one added waits for the next post.
 class NotificationCenterImpl : public NotificationCenter {
 public:
     void PostNotification(Notification* notification) override;
@@ -35,8 +36,13 @@ private:
     // A copy of the observers of (name, sender), taken before any is called.
     Observers ObserversOf(const ph::string& name, const ph::RefCounter* sender);
     void Prune(const ph::string& name);
+    // Whether the observer was removed while a post runs.
+    bool WasRemoved(const InvocationArg<Notification*>* observer) const;
 
     std::map<ph::string, SenderEntries> observers;
+    // Posts running, nested ones included, and the observers removed meanwhile.
+    int posting = 0;
+    Observers removedWhilePosting;
 };
 
 } // namespace wf

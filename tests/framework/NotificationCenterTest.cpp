@@ -114,10 +114,44 @@ TEST_F(NotificationCenterTest, ChangesDuringAPostTakeEffectWithTheNext)
         remover.onGot = nullptr;
     };
     Post("TextChanged", nullptr);
-    EXPECT_EQ("r0x0", log) << "the post runs over the list as it was";
+    EXPECT_EQ("r0", log) << "removed: not called later in the post; added: waits for the next";
     log.clear();
     Post("TextChanged", nullptr);
     EXPECT_EQ("r0l0", log);
+}
+
+// A native observer that takes itself out of the centre as it dies.
+class Watcher {
+public:
+    Watcher(wf::NotificationCenter& center_, std::string& log_)
+        : center(center_)
+        , log(log_)
+    {
+    }
+    ~Watcher() { center.RemoveObserver(this); }
+    void Got(Notification*) { log += "w"; }
+    wf::NotificationCenter& center;
+    std::string& log;
+};
+
+TEST_F(NotificationCenterTest, AnObserverWhoseTargetDiedDuringThePostIsNotCalled)
+{
+    auto* doomed = new Watcher(*center, log);
+    Recorder killer(log, "k"), survivor(log, "s");
+    killer.onGot = [&] {
+        delete doomed;
+        doomed = nullptr;
+        killer.onGot = nullptr;
+    };
+    Add("TextChanged", nullptr, killer);
+    ph::Pointer<wf::InvocationArg<Notification*>> observer(
+        new wf::InvocationImplArg<Watcher, Notification*>(doomed, &Watcher::Got), ph::adopt);
+    center->AddObserver("TextChanged", nullptr, observer.Get());
+    observer.Reset();
+    Add("TextChanged", nullptr, survivor);
+    Post("TextChanged", nullptr);
+    EXPECT_EQ("k0s0", log);
+    EXPECT_EQ(2u, center->CountObservers("TextChanged"));
 }
 
 TEST_F(NotificationCenterTest, ADeadSenderMatchesNothingAndItsEntriesGo)
