@@ -181,10 +181,9 @@ bool CompositionSequence::Update(float dt)
     if (flags & SpeedFlag)
         dt *= speed;
     if (!IsVisible()) {
-        // A stopped effector stays where it is, as in the tree.
-        Animator* effector = GetEffector();
-        if (!effector->IsPaused())
-            effector->Update(dt);
+        // Started or not, the own effector runs: it may be what shows the
+        // sequence (a life-time window, a fade in).
+        GetEffector()->Update(dt);
         return true;
     }
     if (HasDuration()) {

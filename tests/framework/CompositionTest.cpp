@@ -161,26 +161,31 @@ TEST(CompositionTest, PauseFreezesAndResumeContinuesOrRestarts)
 
 TEST(CompositionTest, AnInvisibleSequenceRunsOnlyItsOwnEffector)
 {
-    Scene scene;
-    scene.sequence->SetDuration(0.25f);
-    // A fade-in that shows the sequence from 0.5 s on.
-    wf::Animator* own = scene.sequence->GetEffector();
-    own->SetKey(wf::AnimationTraceOpacity, 0, 0);
-    own->SetKey(wf::AnimationTraceOpacity, 1, 1);
-    own->SetLifeTime(0.5f, 10);
-    scene.sequence->Play();
-    own->Play();
-    EXPECT_FALSE(scene.sequence->IsVisible());
-    scene.Frame(0.25f);
-    scene.Frame(0.25f);
-    EXPECT_FLOAT_EQ(0.5f, own->GetTime());
-    EXPECT_FLOAT_EQ(0, scene.sequence->GetCurrentTime());
-    EXPECT_FLOAT_EQ(0, scene.ChildTime());
-    EXPECT_EQ(0, scene.ends->calls) << "its duration passed while it was hidden";
-    EXPECT_TRUE(scene.sequence->IsVisible());
-    scene.Frame(0.125f);
-    EXPECT_FLOAT_EQ(0.125f, scene.sequence->GetCurrentTime());
-    EXPECT_FLOAT_EQ(0.125f, scene.ChildTime());
+    // Whether or not the script started it, the own effector runs.
+    for (bool started : { true, false }) {
+        SCOPED_TRACE(started ? "started" : "not started");
+        Scene scene;
+        scene.sequence->SetDuration(0.25f);
+        // A fade-in that shows the sequence from 0.5 s on.
+        wf::Animator* own = scene.sequence->GetEffector();
+        own->SetKey(wf::AnimationTraceOpacity, 0, 0);
+        own->SetKey(wf::AnimationTraceOpacity, 1, 1);
+        own->SetLifeTime(0.5f, 10);
+        scene.sequence->Play();
+        if (started)
+            own->Play();
+        EXPECT_FALSE(scene.sequence->IsVisible());
+        scene.Frame(0.25f);
+        scene.Frame(0.25f);
+        EXPECT_FLOAT_EQ(0.5f, own->GetTime());
+        EXPECT_FLOAT_EQ(0, scene.sequence->GetCurrentTime());
+        EXPECT_FLOAT_EQ(0, scene.ChildTime());
+        EXPECT_EQ(0, scene.ends->calls) << "its duration passed while it was hidden";
+        EXPECT_TRUE(scene.sequence->IsVisible());
+        scene.Frame(0.125f);
+        EXPECT_FLOAT_EQ(0.125f, scene.sequence->GetCurrentTime());
+        EXPECT_FLOAT_EQ(0.125f, scene.ChildTime());
+    }
 }
 
 TEST(CompositionTest, RewindByTimeTable)
