@@ -2,6 +2,6 @@
 
 struct lua_State;
 
-// The script class "Portal" (base "GameObject"), without constructor; after
-// RegisterGameObject.
+// The script class "Portal" (base "GameObject"), without constructor
+// (calling it raises an error); after RegisterGameObject.
 void RegisterPortal(lua_State* L);

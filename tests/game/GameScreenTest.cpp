@@ -321,6 +321,29 @@ TEST_F(GameScreenTest, ScriptListenersRunAfterTheScreen)
     EXPECT_EQ("down:A saw:InputEvent.Mouse.LeftDown", Journal());
 }
 
+TEST_F(GameScreenTest, ScriptsCannotConstructGameObjectsOrPortals)
+{
+    Run("class 'Door' (GameObject)\n"
+        "function Door:__init() GameObject.__init(self) end");
+    struct Case {
+        const char* call;
+        const char* className;
+    };
+    const Case cases[] = {
+        { "GameObject()", "GameObject" },
+        { "GameObject('g')", "GameObject" },
+        { "Portal()", "Portal" },
+        { "Door()", "GameObject" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.call);
+        Run(std::string("made = nil ok, err = pcall(function() made = ") + c.call + " end)");
+        Run("assert(not ok and made == nil) err = tostring(err)");
+        const std::string err = luabind::object_cast<std::string>(luabind::globals(L)["err"]);
+        EXPECT_NE(std::string::npos, err.find(std::string("no constructor for class ") + c.className)) << err;
+    }
+}
+
 TEST_F(GameScreenTest, PortalHasNoConstructorAndObjectsAreNoPortals)
 {
     LogCapture log;
