@@ -6,6 +6,7 @@
 #include "game/GUIEffectInstance.h"
 #include "game/KestinGUIElement.h"
 
+#include <cmath>
 #include <cstdint>
 #include <iomanip>
 
@@ -24,6 +25,8 @@ GUIEffect::GUIEffect(float duration_, int32_t repeatCount_, bool looped_)
     PH_LOG(4,
         "+++++ GUIEffect[0x" << std::hex << std::uppercase << std::setw(8) << std::setfill('0')
                              << reinterpret_cast<uintptr_t>(this) << "] created id: " << id);
+    if (!std::isfinite(duration))
+        PH_LOG(1, "GUI effect " << id << ": duration " << duration << " is not finite; its runs end at once");
 }
 
 GUIEffect::~GUIEffect()
@@ -41,8 +44,10 @@ void GUIEffect::Invoke(Event* event)
     // Ending the earlier run may let go of the element's last other holder.
     ph::Pointer<KestinGUIElement> target(origin);
     // A destroyed element starts nothing; a run it still has goes on to its end.
-    if (target->IsDead())
+    if (target->IsDead()) {
+        PH_LOG(1, "GUI effect " << id << ": element '" << target->GetName() << "' was destroyed; no new run starts");
         return;
+    }
     ph::Pointer<GUIEffectInstance> instance(CreateInstance(), ph::adopt);
     if (!instance)
         return;

@@ -8,11 +8,13 @@
 #include "game/PulsatingEffect.h"
 #include "game/SimpleLabel.h"
 #include "game/SimplePanel.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -34,6 +36,14 @@ protected:
         return label;
     }
     static void Trigger(KestinGUIElement* element) { element->dispatchEvent(ph::Autorelease(new Event("show"))); }
+    static int WarningsAboutEffects(const testing_support::LogCapture& log)
+    {
+        int lines = 0;
+        for (const std::string& line : log.Lines())
+            if (line.rfind("WARN: GUI effect ", 0) == 0)
+                ++lines;
+        return lines;
+    }
     // Frames of dt through the manager.
     static void Advance(float seconds, float dt = 0.05f)
     {
@@ -172,7 +182,9 @@ TEST_F(GUIEffectTest, NonFiniteDurationsEndAtOnce)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        testing_support::LogCapture log;
         SimpleLabel* label = Triggered(CreateFadeEffect(c.duration), 0.7f);
+        EXPECT_EQ(c.duration == 0 ? 0 : 1, WarningsAboutEffects(log));
         EXPECT_FALSE(label->IsSuspended());
         EXPECT_FLOAT_EQ(c.opacity, label->GetOpacity());
         ph::Pointer<PulsatingEffect> pulse = ph::AdoptPointer(new PulsatingEffect(0.5f, c.duration, 2, false));
@@ -219,8 +231,10 @@ TEST_F(GUIEffectTest, ADestroyedElementStartsNoNewRun)
     }
     // Only its run holds it now; the dispatch must not end that run under it.
     ASSERT_NE(nullptr, watch.Get());
+    testing_support::LogCapture log;
     Trigger(watch.Get());
     ASSERT_NE(nullptr, watch.Get());
+    EXPECT_EQ(1, WarningsAboutEffects(log));
     EXPECT_EQ(1u, CGUIEffectsManager::Instance()->GetInstanceCount());
     Advance(0.5f);
     EXPECT_NEAR(0.75f, watch->GetOpacity(), 1e-4) << "the earlier run goes on";
