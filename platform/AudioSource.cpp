@@ -105,12 +105,22 @@ std::unique_ptr<AudioSource> AudioSource::Open(const std::string& path, bool str
         // MPEG stream gives nothing for a read that meets the damage).
         std::vector<float> probe(static_cast<size_t>(decodeChunkFrames * info.channels));
         sf_count_t n = sf_readf_float(file, probe.data(), decodeChunkFrames);
-        if (n <= 0 || sf_seek(file, 0, SEEK_SET) < 0) {
-            error = "no audio could be decoded";
+        sf_close(file);
+        // Opened again rather than sought back: a lossy decoder's state after
+        // a seek differs from a fresh start, and the stream must give the
+        // samples a whole decode gives.
+        SF_INFO again;
+        std::memset(&again, 0, sizeof(again));
+        file = n > 0 ? sf_open(ResolvePath(path).c_str(), SFM_READ, &again) : nullptr;
+        if (file && (again.channels != info.channels || again.samplerate != info.samplerate)) {
             sf_close(file);
+            file = nullptr;
+        }
+        if (!file) {
+            error = "no audio could be decoded";
             return nullptr;
         }
-        return std::unique_ptr<AudioSource>(new StreamedSource(file, info));
+        return std::unique_ptr<AudioSource>(new StreamedSource(file, again));
     }
 
     std::vector<float> samples;
