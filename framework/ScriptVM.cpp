@@ -9,6 +9,7 @@
 #include "framework/script/ScriptCall.h"
 #include "framework/script/ScriptHolder.h"
 #include "framework/script/ScriptRef.h"
+#include "framework/script/ScriptTrace.h"
 #include "platform/files/FileNames.h"
 
 #include <lua.hpp>
@@ -79,6 +80,27 @@ bool ReadScriptFile(const ph::string& path, ph::string* text, ph::string* proble
     return true;
 }
 
+bool HasText(lua_State* L, int index)
+{
+    return lua_type(L, index) == LUA_TSTRING || lua_type(L, index) == LUA_TNUMBER;
+}
+
+// What the log shows of the error value on top: its text with the script
+// position and a short traceback.
+ph::string DescribeTopError(lua_State* L)
+{
+    return script::DescribeError(L, ErrorText(L, -1), HasText(L, -1));
+}
+
+// A chunk's message handler: the error value becomes the text its failure
+// line shows.
+int ChunkErrorHandler(lua_State* L)
+{
+    ph::string text = DescribeTopError(L);
+    lua_pushlstring(L, text.data(), text.size());
+    return 1;
+}
+
 int FullCollection(lua_State* L)
 {
     lua_gc(L, LUA_GCCOLLECT, 0);
@@ -137,8 +159,9 @@ bool ScriptVM::RunChunk(const char* data, std::size_t length, const char* chunkN
     if (!state)
         return false;
     int top = lua_gettop(state);
+    lua_pushcfunction(state, &ChunkErrorHandler);
     bool ok = luaL_loadbufferx(state, data, length, chunkName, "t") == LUA_OK
-        && lua_pcall(state, 0, LUA_MULTRET, 0) == LUA_OK;
+        && lua_pcall(state, 0, LUA_MULTRET, top + 1) == LUA_OK;
     if (!ok)
         LogLuaError(prefix);
     lua_settop(state, top);
@@ -215,10 +238,11 @@ void ScriptVM::LogLuaError(const ph::string& prefix)
 
 int ScriptVM::ErrorHandler(lua_State* L)
 {
-    ph::string text = ErrorText(L, -1);
-    LogError(text);
-    if (lua_type(L, -1) != LUA_TSTRING && lua_type(L, -1) != LUA_TNUMBER)
+    LogError(DescribeTopError(L));
+    if (!HasText(L, -1)) {
+        ph::string text = ErrorText(L, -1);
         lua_pushlstring(L, text.data(), text.size());
+    }
     return 1;
 }
 

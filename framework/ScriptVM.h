@@ -41,7 +41,8 @@ public:
     static void LogError(const ph::string& text);
     // Logs prefix, a line break and the text of the value on top of the stack.
     void LogLuaError(const ph::string& prefix);
-    // luabind's pcall callback: logs the error value and returns it as text.
+    // luabind's pcall callback: logs the error value with the script position
+    // and a short traceback, and returns the value as text.
     static int ErrorHandler(lua_State* L);
 
 private:

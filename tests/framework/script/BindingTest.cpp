@@ -14,7 +14,9 @@
 #include <gtest/gtest.h>
 #include <luabind/luabind.hpp>
 
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -133,6 +135,14 @@ const char* Nearest(const Twin&)
     return "twin";
 }
 
+// A class with a string property, as engine classes have.
+class Badge : public ph::RefCounter {
+public:
+    const ph::string& GetName() const { return name; }
+    void SetName(const ph::string& name_) { name = name_; }
+    ph::string name;
+};
+
 const char* Kind(const ph::string&)
 {
     return "string";
@@ -163,6 +173,9 @@ protected:
                     .def(constructor<>())
                     .def("Count", &Plain::Count),
                 class_<Named>("Named").def("Name", &Named::Name),
+                class_<Badge, bases<ph::RefCounter>, wf::ScriptHolder<Badge>>("Badge")
+                    .def(constructor<>())
+                    .property("name", &Badge::GetName, &Badge::SetName),
                 class_<Twin, bases<ph::RefCounter, Named>, wf::ScriptHolder<Twin>>("Twin")
                     .def(constructor<>())
                     .def("Size", &Twin::Size),
@@ -525,6 +538,59 @@ TEST_F(BindingTest, ErrorValuesWithoutTextGetAReadableForm)
     script::CallGlobal("raisesTable");
     EXPECT_TRUE(log.Has("ERROR: (error object is a table value)"));
     EXPECT_TRUE(log.Has("ERROR: script call function raisesTable runtime error"));
+}
+
+TEST_F(BindingTest, BindingErrorsAreLoggedWithTheScriptPositionAndACallersTraceback)
+{
+    // A script field named like an engine property, set three calls deep.
+    Run("class 'Panel' (Badge)\n"
+        "function Panel:__init() Badge.__init(self) end\n"
+        "function Panel:SetLabel(label)\n"
+        "    self.name = label\n"
+        "end\n"
+        "function Build(label) local panel = Panel() panel:SetLabel(label) end\n"
+        "function StartScreen() Build({}) end");
+    const std::string chunk = "[string \"class 'Panel' (Badge)...\"]";
+    struct Case {
+        const char* what;
+        std::function<void()> run;
+        std::vector<std::string> lines;
+    };
+    const std::string message = chunk
+        + ":4: No matching overload found, candidates:\n"
+          "void <unknown>(Badge&,std::string const&)";
+    const std::string traceback = "stack traceback:\n"
+                                  "\t"
+        + chunk
+        + ":4: in function 'SetLabel'\n"
+          "\t"
+        + chunk
+        + ":6: in function 'Build'\n"
+          "\t"
+        + chunk + ":7: in function 'StartScreen'";
+    const Case cases[] = {
+        { "global by name", [] { script::CallGlobal("StartScreen"); },
+            { "ERROR: " + message + "\n" + traceback, "ERROR: script call function StartScreen runtime error" } },
+        { "stored function", [&] { script::CallValue(luabind::globals(L)["StartScreen"]); },
+            { "ERROR: " + message + "\n" + traceback } },
+        { "chunk", [] { ScriptVM::GetInstance().DoString("StartScreen()"); },
+            { "ERROR: Lua do string error:\n" + message + "\n" + traceback
+                + "\n\t[string \"StartScreen()\"]:1: in main chunk" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LogCapture log;
+        c.run();
+        std::vector<std::string> lines;
+        for (const std::string& line : log.Lines())
+            if (line != "INFO: [Log started]")
+                lines.push_back(line);
+        EXPECT_EQ(c.lines, lines);
+        EXPECT_EQ(top, lua_gettop(L));
+    }
+    // What a script catches is the message alone.
+    Run("local ok, message = pcall(Build, 5)\n"
+        "assert(not ok and message:find('^No matching overload found') and not message:find('traceback'))");
 }
 
 TEST_F(BindingTest, StringParametersTakeOnlyLuaStrings)
