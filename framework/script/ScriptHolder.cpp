@@ -1,6 +1,11 @@
 #include "framework/script/ScriptHolder.h"
 
 #include "base/Log.h"
+#include "framework/script/ScriptTrace.h"
+
+#include <lua.hpp>
+#include <luabind/detail/class_rep.hpp>
+#include <luabind/exception_handler.hpp>
 
 #include <algorithm>
 #include <unordered_map>
@@ -200,13 +205,45 @@ void ScriptHolderBase::Disown()
 }
 
 namespace {
+
 int quietDepth = 0;
+unsigned deadMet = 0;
+
+const char* const kDeadValue = "script object used after the engine destroyed it";
+
+struct DeadScriptValue {
+    ph::string message;
+};
+
+void PushDeadScriptValue(lua_State* L, const DeadScriptValue& error)
+{
+    lua_pushlstring(L, error.message.data(), error.message.size());
+}
+
 } // namespace
 
 void LogDeadScriptValue()
 {
+    ++deadMet;
     if (quietDepth == 0)
-        PH_LOG(0, "script object used after the engine destroyed it");
+        PH_LOG(0, kDeadValue);
+}
+
+unsigned DeadScriptValuesMet()
+{
+    return deadMet;
+}
+
+void RaiseDeadScriptValue(lua_State* L, int index)
+{
+    // luabind's dispatch catches it and raises what the handler pushes.
+    static const bool registered = (luabind::register_exception_handler<DeadScriptValue>(&PushDeadScriptValue), true);
+    (void)registered;
+    ph::string message = script::ScriptPosition(L) + kDeadValue;
+    luabind::detail::object_rep* value = luabind::detail::get_instance(L, index);
+    if (value && value->crep())
+        message += ph::string(" (") + value->crep()->name() + ")";
+    throw DeadScriptValue { message };
 }
 
 QuietDeadScriptValues::QuietDeadScriptValues()

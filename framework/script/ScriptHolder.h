@@ -135,6 +135,11 @@ private:
 // Logs that a script value of a destroyed object was used (by a call, an
 // argument, a cast); the use itself then fails.
 void LogDeadScriptValue();
+// How many dead values casts have met so far, quiet ones included.
+unsigned DeadScriptValuesMet();
+// Raises the error of a call given a dead value at index: "script object
+// used after the engine destroyed it (Class)". Thrown for luabind to report.
+[[noreturn]] void RaiseDeadScriptValue(lua_State* L, int index);
 
 // While one lives, a dead value fails its casts without the line: for a
 // probe whose failure is reported by the call that follows it.
@@ -171,6 +176,21 @@ template <class T> void PushEngineObject(lua_State* L, T* object)
 
 template <class T> constexpr bool kWatchedClass = std::is_polymorphic_v<T>;
 
+// luabind's converter for a watched class, with one difference: a call
+// (arguments sit at positive indices; a cast's value at a negative one)
+// that meets a dead value raises the dead-value error instead of going on
+// to "No matching overload".
+template <class Base> struct WatchingConverter : Base {
+    template <class Tag> int match(lua_State* L, Tag tag, int index)
+    {
+        const unsigned met = DeadScriptValuesMet();
+        const int score = Base::match(L, tag, index);
+        if (score < 0 && index > 0 && DeadScriptValuesMet() != met)
+            RaiseDeadScriptValue(L, index);
+        return score;
+    }
+};
+
 } // namespace wf
 
 namespace luabind {
@@ -180,8 +200,10 @@ namespace luabind {
 // of reading freed memory. Matching of parameters is luabind's own.
 template <class T>
 struct default_converter<T*, std::enable_if_t<wf::kWatchedClass<std::remove_const_t<T>>>>
-    : std::conditional_t<std::is_const_v<T>, detail::const_pointer_converter, detail::pointer_converter> {
-    using Base = std::conditional_t<std::is_const_v<T>, detail::const_pointer_converter, detail::pointer_converter>;
+    : wf::WatchingConverter<
+          std::conditional_t<std::is_const_v<T>, detail::const_pointer_converter, detail::pointer_converter>> {
+    using Base = wf::WatchingConverter<
+        std::conditional_t<std::is_const_v<T>, detail::const_pointer_converter, detail::pointer_converter>>;
     using Base::apply;
     void apply(lua_State* L, T* object) { wf::PushEngineObject(L, object); }
 };
@@ -194,8 +216,10 @@ struct default_converter<T* const, std::enable_if_t<wf::kWatchedClass<std::remov
 
 template <class T>
 struct default_converter<T&, std::enable_if_t<wf::kWatchedClass<std::remove_const_t<T>>>>
-    : std::conditional_t<std::is_const_v<T>, detail::const_ref_converter, detail::ref_converter> {
-    using Base = std::conditional_t<std::is_const_v<T>, detail::const_ref_converter, detail::ref_converter>;
+    : wf::WatchingConverter<
+          std::conditional_t<std::is_const_v<T>, detail::const_ref_converter, detail::ref_converter>> {
+    using Base = wf::WatchingConverter<
+        std::conditional_t<std::is_const_v<T>, detail::const_ref_converter, detail::ref_converter>>;
     using Base::apply;
     void apply(lua_State* L, T& object) { wf::PushEngineObject(L, &object); }
 };
@@ -206,9 +230,9 @@ namespace luabind::detail {
 
 // luabind's own holder reports a null pointer as a perfect match, so a
 // method would run on a null this. A value whose object is gone matches
-// nothing instead: every call or argument use raises "No matching overload"
-// after a line of its own. Unlike luabind's, it keeps no stale pointer for
-// the adopt policy, which it refuses.
+// nothing instead, after a line of its own; a call then raises the
+// dead-value error (the converters above). Unlike luabind's, it keeps no
+// stale pointer for the adopt policy, which it refuses.
 template <class T, class Pointee> class pointer_holder<wf::ScriptHolder<T>, Pointee> : public instance_holder {
 public:
     pointer_holder(wf::ScriptHolder<T> p, class_id dynamic_id, void* dynamic_ptr)

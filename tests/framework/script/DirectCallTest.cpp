@@ -148,6 +148,9 @@ TEST(DirectCallTest, EveryCallEndsAsLuabindsOwnDispatch)
     EXPECT_EQ("5", after[13]);
     EXPECT_LE(1, deadLinesAfter[14]);
     EXPECT_LE(1, deadLinesAfter[15]);
+    for (size_t i : { 14, 15 })
+        EXPECT_NE(std::string::npos, after[i].find(": script object used after the engine destroyed it (Mover)"))
+            << after[i];
     for (size_t i : { 4, 6, 7, 8, 9, 10, 11 })
         EXPECT_EQ(0u, after[i].rfind("error: ", 0)) << kCases[i];
 }

@@ -14,6 +14,7 @@
 #include <luabind/luabind.hpp>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -117,6 +118,19 @@ protected:
 
     void Run(const char* text) { ASSERT_TRUE(ScriptVM::GetInstance().DoString(text)) << text; }
 
+    // The message of the last pcall run, without its position.
+    std::string Caught()
+    {
+        luabind::object ok = luabind::globals(L)["ok"];
+        luabind::object message = luabind::globals(L)["message"];
+        if (luabind::type(ok) != LUA_TBOOLEAN || luabind::object_cast<bool>(ok)
+            || luabind::type(message) != LUA_TSTRING)
+            return "(no error)";
+        const std::string text = luabind::object_cast<std::string>(message);
+        const std::size_t place = text.find(": ");
+        return place == std::string::npos ? text : text.substr(place + 2);
+    }
+
     void Collect()
     {
         ScriptVM::GetInstance().CollectGarbage();
@@ -158,9 +172,17 @@ TEST_F(ScriptLifetimeTest, ValueOfADestroyedObjectRaisesInsteadOfTouchingIt)
     };
     // A script-derived instance and a plain one of the derivable class: both
     // carry a Lua part, so adopting either hands the object to the engine.
-    for (const char* make : { "s = MyPage('gone')", "s = Page('gone')" }) {
-        SCOPED_TRACE(make);
-        Run(make);
+    struct Made {
+        const char* chunk;
+        const char* error;
+    };
+    const Made made[] = {
+        { "s = MyPage('gone')", "script object used after the engine destroyed it (MyPage)" },
+        { "s = Page('gone')", "script object used after the engine destroyed it (Page)" },
+    };
+    for (const Made& make : made) {
+        SCOPED_TRACE(make.chunk);
+        Run(make.chunk);
         Run("PushPage(s) assert(s:GetName() == 'gone') PopPage()");
         EXPECT_EQ(0, Page::alive);
         for (const Case& use : uses) {
@@ -168,8 +190,12 @@ TEST_F(ScriptLifetimeTest, ValueOfADestroyedObjectRaisesInsteadOfTouchingIt)
             LogCapture log;
             EXPECT_FALSE(ScriptVM::GetInstance().DoString(use.chunk));
             EXPECT_TRUE(log.Has("ERROR: script object used after the engine destroyed it"));
-            EXPECT_TRUE(log.Contains("Lua do string error:"));
+            EXPECT_TRUE(
+                log.Has("ERROR: Lua do string error:\n[string \"" + std::string(use.chunk) + "\"]:1: " + make.error));
             EXPECT_EQ(top, lua_gettop(L));
+            // The error a script catches says the same.
+            Run((std::string("ok, message = pcall(function() ") + use.chunk + " end)").c_str());
+            EXPECT_EQ(std::string(make.error), Caught());
         }
         EXPECT_TRUE(Pages().empty());
         // The engine reading the value back finds no object either.
@@ -196,6 +222,31 @@ TEST_F(ScriptLifetimeTest, LuaPartKeepsItsFieldsAndLuaMethods)
     Run("kept = nil");
     Collect();
     EXPECT_EQ(0, Page::alive);
+}
+
+TEST_F(ScriptLifetimeTest, ADeadValueDeepInACallbackIsLoggedWithItsTraceback)
+{
+    Run("-- pages\n"
+        "function Title(page) return page:GetName() end\n"
+        "function Heading(page) return '# ' .. Title(page) end\n"
+        "function OnShown() kept = MyPage('t') PushPage(kept) PopPage() local h = Heading(kept) return h end");
+    LogCapture log;
+    EXPECT_FALSE(script::CallGlobal("OnShown"));
+    const std::string chunk = "[string \"-- pages...\"]";
+    EXPECT_TRUE(log.Has("ERROR: " + chunk
+        + ":2: script object used after the engine destroyed it (MyPage)\n"
+          "stack traceback:\n"
+          "\t"
+        + chunk
+        + ":2: in function 'Title'\n"
+          "\t"
+        + chunk
+        + ":3: in function 'Heading'\n"
+          "\t"
+        + chunk + ":4: in function 'OnShown'"))
+        << log.Lines().back();
+    EXPECT_TRUE(log.Has("ERROR: script call function OnShown runtime error"));
+    Run("kept = nil");
 }
 
 TEST_F(ScriptLifetimeTest, DestroyedWhileTheLuaPartIsGarbage)
