@@ -171,6 +171,8 @@ bool IsThisElement(const luabind::object& value)
     int type = luabind::type(value);
     if (type != LUA_TUSERDATA && type != LUA_TLIGHTUSERDATA)
         return false;
+    // Asking whether a value is alive is no misuse of a dead one.
+    wf::QuietDeadScriptValues quiet;
     auto element = luabind::object_cast_nothrow<wf::Element*>(value);
     return element && *element;
 }

@@ -231,6 +231,17 @@ TEST_F(GameScriptModuleTest, UtilitiesAndStringLists)
     EXPECT_TRUE(Bool("(function() local s = Screen('s') s:Autorelease() return IsThisElement(s) end)()"));
     EXPECT_FALSE(Bool("IsThisElement(nil) or IsThisElement(3) or IsThisElement('e') or IsThisElement({})"));
     EXPECT_FALSE(Bool("IsThisElement(vector_string())"));
+    {
+        // A value whose element is gone: a liveness test, not a misuse.
+        {
+            ph::AutoreleasePool inner;
+            Run("t_gone = CreateSprite()");
+        }
+        LogCapture log;
+        EXPECT_FALSE(Bool("IsThisElement(t_gone)"));
+        EXPECT_FALSE(log.Contains("destroyed"));
+        Run("t_gone = nil");
+    }
     EXPECT_TRUE(Bool("GetKestin() == nil")) << "the application is no KestinApp";
 }
 
