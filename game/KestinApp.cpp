@@ -143,16 +143,13 @@ void KestinApp::DisplayMessage(const ph::string& caption, const ph::string& text
         wf::ShowSystemMessage(caption, text);
         return;
     }
-    luabind::object result = wf::script::CallGlobalFor<luabind::object>("MessageBoxScreen");
-    if (!result.is_valid() || luabind::type(result) == LUA_TNIL)
-        return;
-    auto screen = luabind::object_cast_nothrow<Screen*>(result);
-    if (!screen || !*screen || !mainScreenStack)
-        return;
     // Held for the push; adopted (a script-derived screen keeps its Lua part
     // while the stack holds it) only once the stack took it, so a refused
-    // push leaves the screen with the script.
-    ph::Pointer<Screen> shown(*screen);
+    // push leaves the screen with the script. A result that is no screen is
+    // a cast failure; nil shows nothing.
+    ph::Pointer<Screen> shown = wf::script::CallGlobalFor<ph::Pointer<Screen>>("MessageBoxScreen");
+    if (!shown || !mainScreenStack)
+        return;
     if (!mainScreenStack->Push(shown))
         return;
     wf::AdoptScriptObject(shown.Get());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Pointer.h"
 #include "base/String.h"
 #include "framework/script/ScriptHolder.h"
 
@@ -66,9 +67,24 @@ template <class A, class... Rest> void PushArguments(lua_State* L, const A& firs
     PushArguments(L, rest...);
 }
 
+template <class R> struct CountedResult : std::false_type {
+};
+template <class T> struct CountedResult<ph::Pointer<T>> : std::true_type {
+    using Object = T;
+};
+
 template <class R> bool ReadResult(lua_State* L, R& out)
 {
-    if constexpr (std::is_same_v<R, bool>) {
+    if constexpr (CountedResult<R>::value) {
+        // An engine object, retained while its value is still on the stack;
+        // nil gives an empty pointer, anything else of another kind fails.
+        auto value = luabind::object_cast_nothrow<typename CountedResult<R>::Object*>(
+            luabind::object(luabind::from_stack(L, -1)));
+        if (!value)
+            return false;
+        out = *value;
+        return true;
+    } else if constexpr (std::is_same_v<R, bool>) {
         // Truth-valued methods must return a Lua boolean.
         if (lua_type(L, -1) != LUA_TBOOLEAN)
             return false;

@@ -101,6 +101,11 @@ const Mistake mistakes[] = {
         "function Setup() CreateProfileSerializer('save.dat'):WriteNumber(1)\n"
         "Later(function() Report('exit') end) end",
         "exit", "" },
+    { "a message box screen that is a number",
+        "function MessageBoxScreen() return 5 end\n"
+        "function Setup(app) Later(function() app:DisplayMessage('t', 'x')\n"
+        "Report(app:GetMainScreenStack():Top():GetName()) end) end",
+        "host", "ERROR: script call function MessageBoxScreen cast failed error" },
 };
 
 void PrintTo(const Mistake& mistake, std::ostream* out)
