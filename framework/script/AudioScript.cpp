@@ -23,65 +23,20 @@ AudioManager* GetAudioManager()
     return Audio();
 }
 
-float GetSoundVolume()
-{
-    return Audio()->GetSoundVolume();
-}
-
-void SetSoundVolume(float volume)
-{
-    Audio()->SetSoundVolume(volume);
-}
-
-float GetMusicVolume()
-{
-    return Audio()->GetMusicVolume();
-}
-
-void SetMusicVolume(float volume)
-{
-    Audio()->SetMusicVolume(volume);
-}
-
-float GetVoiceVolume()
-{
-    return Audio()->GetVoiceVolume();
-}
-
-void SetVoiceVolume(float volume)
-{
-    Audio()->SetVoiceVolume(volume);
-}
-
-float SoundVolumeOf(const AudioManager&)
-{
-    return GetSoundVolume();
-}
-
-void SetSoundVolumeOf(AudioManager&, float volume)
-{
-    SetSoundVolume(volume);
-}
-
-float MusicVolumeOf(const AudioManager&)
-{
-    return GetMusicVolume();
-}
-
-void SetMusicVolumeOf(AudioManager&, float volume)
-{
-    SetMusicVolume(volume);
-}
-
-float VoiceVolumeOf(const AudioManager&)
-{
-    return GetVoiceVolume();
-}
-
-void SetVoiceVolumeOf(AudioManager&, float volume)
-{
-    SetVoiceVolume(volume);
-}
+// A method of the one manager as a function for the binding: Global takes
+// the method's arguments, Method a manager pointer first (self, or what a
+// global of the same name is given), Get and Set a manager reference (a
+// property's self).
+template <auto Function, class = decltype(Function)> struct OnManager;
+template <auto Function, class R, class... A> struct OnManager<Function, R (AudioManager::*)(A...)> {
+    static R Global(A... args) { return (Audio()->*Function)(args...); }
+    static R Method(AudioManager*, A... args) { return (Audio()->*Function)(args...); }
+    static R Set(AudioManager&, A... args) { return (Audio()->*Function)(args...); }
+};
+template <auto Function, class R> struct OnManager<Function, R (AudioManager::*)() const> {
+    static R Global() { return (Audio()->*Function)(); }
+    static R Get(const AudioManager&) { return (Audio()->*Function)(); }
+};
 
 // The track type has no script class: scripts learn whether one came back.
 bool AddSound(AudioManager*, const ph::string& name, const ph::string& file)
@@ -97,56 +52,6 @@ bool AddMusic(AudioManager*, const ph::string& name, const ph::string& file)
 bool AddVoice(AudioManager*, const ph::string& name, const ph::string& file)
 {
     return Audio()->addVoice(name, file) != nullptr;
-}
-
-void PlaySound(AudioManager*, const ph::string& name, bool loop)
-{
-    Audio()->PlaySound(name, loop);
-}
-
-void StopSound(AudioManager*, const ph::string& name)
-{
-    Audio()->StopSound(name);
-}
-
-void PlayMusic(AudioManager*, const ph::string& name, bool fade)
-{
-    Audio()->PlayMusic(name, fade);
-}
-
-void StopMusic(AudioManager*, const ph::string& name, bool fade)
-{
-    Audio()->StopMusic(name, fade);
-}
-
-void PauseMusic(AudioManager*, const ph::string& name)
-{
-    Audio()->pauseMusic(name);
-}
-
-void ResumeMusic(AudioManager*, const ph::string& name)
-{
-    Audio()->resumeMusic(name);
-}
-
-bool IsMusicPlaying(AudioManager*, const ph::string& name)
-{
-    return Audio()->IsMusicPlaying(name);
-}
-
-bool LoadSound(const ph::string& name, const ph::string& file)
-{
-    return Audio()->LoadSound(name, file);
-}
-
-bool LoadMusic(const ph::string& name, const ph::string& file)
-{
-    return Audio()->LoadMusic(name, file);
-}
-
-bool LoadVoice(const ph::string& name, const ph::string& file)
-{
-    return Audio()->LoadVoice(name, file);
 }
 
 // Not autoreleased and never released by the engine: the element stays
@@ -171,38 +76,39 @@ VoiceElement* CreateVoice(const ph::string& name)
 void RegisterAudioManager(lua_State* L)
 {
     using namespace luabind;
+    using M = AudioManager;
     // clang-format off
     module(L)[
         class_<AudioManager>("AudioManager")
-            .property("soundVolume", &SoundVolumeOf, &SetSoundVolumeOf)
-            .property("musicVolume", &MusicVolumeOf, &SetMusicVolumeOf)
-            .property("voiceVolume", &VoiceVolumeOf, &SetVoiceVolumeOf)
+            .property("soundVolume", &OnManager<&M::GetSoundVolume>::Get, &OnManager<&M::SetSoundVolume>::Set)
+            .property("musicVolume", &OnManager<&M::GetMusicVolume>::Get, &OnManager<&M::SetMusicVolume>::Set)
+            .property("voiceVolume", &OnManager<&M::GetVoiceVolume>::Get, &OnManager<&M::SetVoiceVolume>::Set)
             .def("addSound", &AddSound)
             .def("addMusic", &AddMusic)
             .def("addVoice", &AddVoice)
-            .def("playSound", &PlaySound)
-            .def("PlaySound", &PlaySound)
-            .def("StopSound", &StopSound)
-            .def("stopSound", &StopSound)
-            .def("PlayMusic", &PlayMusic)
-            .def("playMusic", &PlayMusic)
-            .def("pauseMusic", &PauseMusic)
-            .def("resumeMusic", &ResumeMusic)
-            .def("IsMusicPlaying", &IsMusicPlaying)
-            .def("isMusicPlaying", &IsMusicPlaying)
-            .def("StopMusic", &StopMusic)
-            .def("stopMusic", &StopMusic),
+            .def("playSound", &OnManager<&M::PlaySound>::Method)
+            .def("PlaySound", &OnManager<&M::PlaySound>::Method)
+            .def("StopSound", &OnManager<&M::StopSound>::Method)
+            .def("stopSound", &OnManager<&M::StopSound>::Method)
+            .def("PlayMusic", &OnManager<&M::PlayMusic>::Method)
+            .def("playMusic", &OnManager<&M::PlayMusic>::Method)
+            .def("pauseMusic", &OnManager<&M::pauseMusic>::Method)
+            .def("resumeMusic", &OnManager<&M::resumeMusic>::Method)
+            .def("IsMusicPlaying", &OnManager<&M::IsMusicPlaying>::Method)
+            .def("isMusicPlaying", &OnManager<&M::IsMusicPlaying>::Method)
+            .def("StopMusic", &OnManager<&M::StopMusic>::Method)
+            .def("stopMusic", &OnManager<&M::StopMusic>::Method),
         def("GetAudioManager", &GetAudioManager),
-        def("PlaySound", &PlaySound),
-        def("LoadSound", &LoadSound),
-        def("LoadMusic", &LoadMusic),
-        def("LoadVoice", &LoadVoice),
-        def("GetSoundVolume", &GetSoundVolume),
-        def("SetSoundVolume", &SetSoundVolume),
-        def("GetMusicVolume", &GetMusicVolume),
-        def("SetMusicVolume", &SetMusicVolume),
-        def("GetVoiceVolume", &GetVoiceVolume),
-        def("SetVoiceVolume", &SetVoiceVolume)
+        def("PlaySound", &OnManager<&M::PlaySound>::Method),
+        def("LoadSound", &OnManager<&M::LoadSound>::Global),
+        def("LoadMusic", &OnManager<&M::LoadMusic>::Global),
+        def("LoadVoice", &OnManager<&M::LoadVoice>::Global),
+        def("GetSoundVolume", &OnManager<&M::GetSoundVolume>::Global),
+        def("SetSoundVolume", &OnManager<&M::SetSoundVolume>::Global),
+        def("GetMusicVolume", &OnManager<&M::GetMusicVolume>::Global),
+        def("SetMusicVolume", &OnManager<&M::SetMusicVolume>::Global),
+        def("GetVoiceVolume", &OnManager<&M::GetVoiceVolume>::Global),
+        def("SetVoiceVolume", &OnManager<&M::SetVoiceVolume>::Global)
     ];
     // clang-format on
 }
