@@ -2,8 +2,6 @@
 
 #include "base/Log.h"
 
-#include <luabind/detail/class_rep.hpp>
-
 namespace wf::script::detail {
 
 int CallLuabindFunction(lua_State* L)
@@ -14,17 +12,17 @@ int CallLuabindFunction(lua_State* L)
     return lua_gettop(L);
 }
 
-void InstallDirectCall(lua_State* L, luabind::detail::class_rep* owner, const char* name, lua_CFunction call)
+void InstallDirectCall(lua_State* L, internals::ClassRep* owner, const char* name, lua_CFunction call)
 {
     if (!owner) {
         PH_LOG(0, "direct call " << name << ": the class is not registered");
         return;
     }
-    owner->get_table(L);
+    internals::PushClassTable(L, *owner);
     lua_getfield(L, -1, name);
     lua_remove(L, -2);
     if (lua_type(L, -1) != LUA_TFUNCTION) {
-        PH_LOG(0, "direct call " << name << ": no such method in " << owner->name());
+        PH_LOG(0, "direct call " << name << ": no such method in " << internals::ClassName(*owner));
         lua_pop(L, 1);
         return;
     }
@@ -32,8 +30,8 @@ void InstallDirectCall(lua_State* L, luabind::detail::class_rep* owner, const ch
     lua_pushvalue(L, original);
     lua_pushcclosure(L, call, 1);
     int direct = lua_gettop(L);
-    for (const auto& entry : luabind::detail::class_registry::get_registry(L)->get_classes()) {
-        entry.second->get_table(L);
+    internals::ForEachClass(L, [&](internals::ClassRep* rep) {
+        internals::PushClassTable(L, *rep);
         lua_getfield(L, -1, name);
         bool inherited = lua_rawequal(L, -1, original);
         lua_pop(L, 1);
@@ -42,7 +40,7 @@ void InstallDirectCall(lua_State* L, luabind::detail::class_rep* owner, const ch
             lua_setfield(L, -2, name);
         }
         lua_pop(L, 1);
-    }
+    });
     lua_pop(L, 2);
 }
 

@@ -1,10 +1,7 @@
 #pragma once
 
+#include "framework/script/LuabindInternals.h"
 #include "framework/script/ScriptHolder.h"
-
-#include <luabind/detail/class_registry.hpp>
-#include <luabind/detail/object_rep.hpp>
-#include <luabind/exception_handler.hpp>
 
 #include <lua.hpp>
 
@@ -31,14 +28,14 @@ namespace detail {
 // The stack index 1 as a non-null T*, or null where luabind must decide.
 template <class T, bool NeedsMutable> T* DirectSelf(lua_State* L)
 {
-    luabind::detail::object_rep* rep = luabind::detail::get_instance(L, 1);
-    if (!rep || (NeedsMutable && rep->is_const()))
+    internals::Instance* rep = internals::InstanceAt(L, 1);
+    if (!rep || (NeedsMutable && internals::IsConstInstance(*rep)))
         return nullptr;
     std::pair<void*, int> cast;
     {
         // A dead value is reported once, by luabind's own call.
         QuietDeadScriptValues quiet;
-        cast = rep->get_instance(luabind::detail::registered_class<T>::id);
+        cast = internals::CastInstance(*rep, internals::IdOf<T>());
     }
     return cast.second >= 0 ? static_cast<T*>(cast.first) : nullptr;
 }
@@ -47,7 +44,7 @@ template <class T, bool NeedsMutable> T* DirectSelf(lua_State* L)
 int CallLuabindFunction(lua_State* L);
 // Replaces table[name] by a closure of `call` over the old value in every
 // registered class whose table holds the same value as `owner`'s.
-void InstallDirectCall(lua_State* L, luabind::detail::class_rep* owner, const char* name, lua_CFunction call);
+void InstallDirectCall(lua_State* L, internals::ClassRep* owner, const char* name, lua_CFunction call);
 
 template <class M> struct MethodTraits;
 template <class C, class R, class... A> struct MethodTraits<R (C::*)(A...)> {
@@ -92,7 +89,7 @@ template <class T, auto Method> int CallDirect(lua_State* L)
             return 1;
         }
     } catch (...) {
-        luabind::detail::handle_exception_aux(L);
+        internals::PushExceptionMessage(L);
     }
     // Raised outside the handler: Lua's error unwinds past C++ frames.
     return lua_error(L);
@@ -103,9 +100,7 @@ template <class T, auto Method> int CallDirect(lua_State* L)
 template <auto Method, class T> void AddDirectCall(lua_State* L, const char* name)
 {
     static_assert(std::is_base_of_v<typename detail::MethodTraits<decltype(Method)>::Class, T>);
-    luabind::detail::class_rep* owner
-        = luabind::detail::class_registry::get_registry(L)->find_class(luabind::type_id(typeid(T)));
-    detail::InstallDirectCall(L, owner, name, &detail::CallDirect<T, Method>);
+    detail::InstallDirectCall(L, internals::FindClass(L, typeid(T)), name, &detail::CallDirect<T, Method>);
 }
 
 } // namespace wf::script

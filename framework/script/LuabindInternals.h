@@ -1,0 +1,59 @@
+#pragma once
+
+// The parts of luabind that are not its public interface, in one place:
+// the direct calls read instances and class tables through them. Checked
+// against luabind 0.9.1 as Debian packages it (0.9.1+git20150823, built on
+// Boost); tests/framework/script/LuabindInternalsTest.cpp pins what is used
+// here, so a luabind that changes them fails there first.
+
+#include <luabind/detail/class_rep.hpp>
+#include <luabind/detail/inheritance.hpp>
+#include <luabind/detail/object_rep.hpp>
+#include <luabind/version.hpp>
+
+#include <functional>
+#include <typeinfo>
+#include <utility>
+
+static_assert(LUABIND_VERSION == 900, "luabind internals checked against 0.9.1 only");
+
+namespace wf::script::internals {
+
+using ClassId = luabind::detail::class_id;
+using ClassRep = luabind::detail::class_rep;
+using Instance = luabind::detail::object_rep;
+
+// Instances
+// The luabind instance at index; null for any other value.
+inline Instance* InstanceAt(lua_State* L, int index)
+{
+    return luabind::detail::get_instance(L, index);
+}
+// The instance as a pointer to the class of that id, with luabind's score
+// (the cast's distance; negative when it cannot be cast).
+inline std::pair<void*, int> CastInstance(const Instance& instance, ClassId target)
+{
+    return instance.get_instance(target);
+}
+inline bool IsConstInstance(const Instance& instance)
+{
+    return instance.is_const();
+}
+template <class T> ClassId IdOf()
+{
+    return luabind::detail::registered_class<T>::id;
+}
+
+// Classes
+// The registered class of a C++ type; null when it is not registered.
+ClassRep* FindClass(lua_State* L, const std::type_info& type);
+void ForEachClass(lua_State* L, const std::function<void(ClassRep*)>& visit);
+// Pushes the table of the class's methods.
+void PushClassTable(lua_State* L, const ClassRep& rep);
+const char* ClassName(const ClassRep& rep);
+
+// Inside a catch block: pushes the message luabind's own dispatch would
+// raise for the exception being handled.
+void PushExceptionMessage(lua_State* L);
+
+} // namespace wf::script::internals
