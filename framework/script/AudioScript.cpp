@@ -3,6 +3,7 @@
 #include "framework/AudioManager.h"
 #include "framework/SoundElement.h"
 #include "framework/VoiceElement.h"
+#include "framework/script/ScriptClass.h"
 #include "framework/script/ScriptHolder.h"
 
 #include <luabind/luabind.hpp>
@@ -118,14 +119,12 @@ void RegisterSoundElement(lua_State* L)
     using namespace luabind;
     // clang-format off
     module(L)[
-        class_<SoundElement, bases<Object>, ScriptHolder<SoundElement>>("SoundElement")
+        script::ScriptClass<SoundElement, bases<Object>, ScriptHolder<SoundElement>>("SoundElement")
             .def(constructor<const ph::string&>())
             .def("Play", &SoundElement::Play)
             .def("StopSound", &SoundElement::StopSound)
             .def("IsPlaying", &SoundElement::IsPlaying)
-            .def("GetVolume", &SoundElement::GetVolume)
-            .def("SetVolume", &SoundElement::SetVolume)
-            .property("volume", &SoundElement::GetVolume, &SoundElement::SetVolume),
+            .def_accessors("volume", "GetVolume", "SetVolume", &SoundElement::GetVolume, &SoundElement::SetVolume),
         def("CreateSound", &CreateSound)
     ];
     // clang-format on
@@ -136,14 +135,12 @@ void RegisterVoiceElement(lua_State* L)
     using namespace luabind;
     // clang-format off
     module(L)[
-        class_<VoiceElement, bases<Object>, ScriptHolder<VoiceElement>>("VoiceElement")
+        script::ScriptClass<VoiceElement, bases<Object>, ScriptHolder<VoiceElement>>("VoiceElement")
             .def(constructor<const ph::string&>())
             .def("Play", &VoiceElement::Play)
             .def("StopSound", &VoiceElement::StopSound)
             .def("IsPlaying", &VoiceElement::IsPlaying)
-            .def("GetVolume", &VoiceElement::GetVolume)
-            .def("SetVolume", &VoiceElement::SetVolume)
-            .property("volume", &VoiceElement::GetVolume, &VoiceElement::SetVolume),
+            .def_accessors("volume", "GetVolume", "SetVolume", &VoiceElement::GetVolume, &VoiceElement::SetVolume),
         def("CreateVoice", &CreateVoice)
     ];
     // clang-format on

@@ -1,6 +1,7 @@
 #include "framework/script/CursorScript.h"
 
 #include "framework/Cursor.h"
+#include "framework/script/ScriptClass.h"
 #include "framework/script/ScriptHolder.h"
 #include "render/Animation.h"
 
@@ -11,10 +12,8 @@ namespace wf {
 void RegisterCursor(lua_State* L)
 {
     using namespace luabind;
-    module(L)[class_<Cursor, ScriptHolder<Cursor>>("Cursor")
-                  .def("GetAngle", &Cursor::GetAngle)
-                  .def("SetAngle", &Cursor::SetAngle)
-                  .property("angle", &Cursor::GetAngle, &Cursor::SetAngle)
+    module(L)[script::ScriptClass<Cursor, ScriptHolder<Cursor>>("Cursor")
+                  .def_accessors("angle", "GetAngle", "SetAngle", &Cursor::GetAngle, &Cursor::SetAngle)
                   .def("GetName", &Cursor::GetName)
                   .property("name", &Cursor::GetName)
                   .def("GetAnimation", &Cursor::GetAnimation),

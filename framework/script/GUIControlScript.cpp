@@ -6,6 +6,7 @@
 #include "framework/ProgressBar.h"
 #include "framework/Slider.h"
 #include "framework/TextField.h"
+#include "framework/script/ScriptClass.h"
 #include "framework/script/ScriptHolder.h"
 #include "render/Animation.h"
 
@@ -112,45 +113,35 @@ Slider* CreateSlider()
 void RegisterGUIControl(lua_State* L)
 {
     using namespace luabind;
-    module(L)[class_<GUIControl, bases<Element, pr::RenderClipper>, ScriptHolder<GUIControl>>("GUIControl")
+    module(L)[script::ScriptClass<GUIControl, bases<Element, pr::RenderClipper>, ScriptHolder<GUIControl>>("GUIControl")
                   .def("SetRect", &GUIControl::SetRect)
                   .def("GetRect", &GUIControl::GetRect)
-                  .def("GetTag", &GUIControl::GetTag)
-                  .def("SetTag", &GUIControl::SetTag)
-                  .property("tag", &GUIControl::GetTag, &GUIControl::SetTag)
+                  .def_accessors("tag", "GetTag", "SetTag", &GUIControl::GetTag, &GUIControl::SetTag)
                   .def("GetAction", &GetAction)
                   .def("SetAction", &SetActionByName)
                   .def("SetAction", &SetActionByMethod)
-                  .def("IsEnabled", &GUIControl::IsEnabled)
-                  .def("SetEnabled", &GUIControl::SetEnabled)
-                  .property("enabled", &GUIControl::IsEnabled, &GUIControl::SetEnabled)
+                  .def_accessors("enabled", "IsEnabled", "SetEnabled", &GUIControl::IsEnabled, &GUIControl::SetEnabled)
                   .def("Enable", &GUIControl::Enable)
                   .def("Disable", &GUIControl::Disable)
                   .def("SetActionSound", &GUIControl::SetActionSound)
                   .def("SetOverSound", &GUIControl::SetOverSound)
                   .def("SetAttribute", &SetFloatAttribute)
                   .def("SetAttribute", &SetStringAttribute)
-                  .def("GetKeyEquivalent", &GUIControl::GetKeyEquivalent)
-                  .def("SetKeyEquivalent", &GUIControl::SetKeyEquivalent)
-                  .property("keyEquivalent", &GUIControl::GetKeyEquivalent, &GUIControl::SetKeyEquivalent)];
+                  .def_accessors("keyEquivalent", "GetKeyEquivalent", "SetKeyEquivalent", &GUIControl::GetKeyEquivalent,
+                      &GUIControl::SetKeyEquivalent)];
 }
 
 void RegisterProgressBar(lua_State* L)
 {
     using namespace luabind;
-    module(L)[class_<ProgressBar, bases<GUIControl>, ScriptHolder<ProgressBar>>("ProgressBar")
-                  .def("GetValue", &ProgressBar::GetValue)
-                  .def("SetValue", &ProgressBar::SetValue)
-                  .property("value", &ProgressBar::GetValue, &ProgressBar::SetValue)
-                  .def("GetProgress", &ProgressBar::GetValue)
-                  .def("SetProgress", &ProgressBar::SetProgress)
-                  .property("progress", &ProgressBar::GetValue, &ProgressBar::SetProgress)
-                  .def("GetVerticalMargin", &ProgressBar::GetVerticalMargin)
-                  .def("SetVerticalMargin", &ProgressBar::SetVerticalMargin)
-                  .property("verticalMargin", &ProgressBar::GetVerticalMargin, &ProgressBar::SetVerticalMargin)
-                  .def("GetHorizontalMargin", &ProgressBar::GetHorizontalMargin)
-                  .def("SetHorizontalMargin", &ProgressBar::SetHorizontalMargin)
-                  .property("horizontalMargin", &ProgressBar::GetHorizontalMargin, &ProgressBar::SetHorizontalMargin)
+    module(L)[script::ScriptClass<ProgressBar, bases<GUIControl>, ScriptHolder<ProgressBar>>("ProgressBar")
+                  .def_accessors("value", "GetValue", "SetValue", &ProgressBar::GetValue, &ProgressBar::SetValue)
+                  .def_accessors(
+                      "progress", "GetProgress", "SetProgress", &ProgressBar::GetValue, &ProgressBar::SetProgress)
+                  .def_accessors("verticalMargin", "GetVerticalMargin", "SetVerticalMargin",
+                      &ProgressBar::GetVerticalMargin, &ProgressBar::SetVerticalMargin)
+                  .def_accessors("horizontalMargin", "GetHorizontalMargin", "SetHorizontalMargin",
+                      &ProgressBar::GetHorizontalMargin, &ProgressBar::SetHorizontalMargin)
                   .def("SetBackgroundTexture", &ProgressBar::SetBackgroundTexture)
                   .def("SetProgressTexture", &ProgressBar::SetProgressTexture),
         def("CreateProgressBar", &CreateProgressBar)];
@@ -159,16 +150,12 @@ void RegisterProgressBar(lua_State* L)
 void RegisterSlider(lua_State* L)
 {
     using namespace luabind;
-    module(L)[class_<Slider, bases<ProgressBar>, ScriptHolder<Slider>>("Slider")
-                  .def("GetKnobSize", &Slider::GetKnobSize)
-                  .def("SetKnobSize", &Slider::SetKnobSize)
-                  .property("knobSize", &Slider::GetKnobSize, &Slider::SetKnobSize)
-                  .def("IsContinuous", &Slider::IsContinuous)
-                  .def("SetContinuous", &Slider::SetContinuous)
-                  .property("continuous", &Slider::IsContinuous, &Slider::SetContinuous)
-                  .def("IsHorizontal", &Slider::IsHorizontal)
-                  .def("SetHorizontal", &Slider::SetHorizontal)
-                  .property("horizontal", &Slider::IsHorizontal, &Slider::SetHorizontal)
+    module(L)[script::ScriptClass<Slider, bases<ProgressBar>, ScriptHolder<Slider>>("Slider")
+                  .def_accessors("knobSize", "GetKnobSize", "SetKnobSize", &Slider::GetKnobSize, &Slider::SetKnobSize)
+                  .def_accessors(
+                      "continuous", "IsContinuous", "SetContinuous", &Slider::IsContinuous, &Slider::SetContinuous)
+                  .def_accessors(
+                      "horizontal", "IsHorizontal", "SetHorizontal", &Slider::IsHorizontal, &Slider::SetHorizontal)
                   .def("SetBackgroundTexture", &SetSliderBackground)
                   .def("GetKnobTexture", &Slider::GetKnobTexture)
                   .def("SetKnobTexture", &SetKnobTextureByName)
@@ -179,36 +166,31 @@ void RegisterSlider(lua_State* L)
 void RegisterTextField(lua_State* L)
 {
     using namespace luabind;
-    module(L)[class_<TextField, bases<GUIControl>, ScriptHolder<TextField>>("TextField")
-                  .def("GetText", &TextField::GetText)
-                  .def("SetText", &TextField::SetText)
-                  .property("text", &TextField::GetText, &TextField::SetText)
-                  .def("IsEditable", &TextField::IsEditable)
-                  .def("SetEditable", &TextField::SetEditable)
-                  .property("editable", &TextField::IsEditable, &TextField::SetEditable)
-                  .def("GetMaxLength", &TextField::GetMaxLength)
-                  .def("SetMaxLength", &TextField::SetMaxLength)
-                  .property("maxLength", &TextField::GetMaxLength, &TextField::SetMaxLength)
-                  .def("GetAcceptsSeparatorCharacters", &TextField::GetAcceptsSeparatorCharacters)
-                  .def("SetAcceptsSeparatorCharacters", &TextField::SetAcceptsSeparatorCharacters)
-                  .property("acceptsSeparatorCharacters", &TextField::GetAcceptsSeparatorCharacters,
-                      &TextField::SetAcceptsSeparatorCharacters),
+    module(
+        L)[script::ScriptClass<TextField, bases<GUIControl>, ScriptHolder<TextField>>("TextField")
+               .def_accessors("text", "GetText", "SetText", &TextField::GetText, &TextField::SetText)
+               .def_accessors("editable", "IsEditable", "SetEditable", &TextField::IsEditable, &TextField::SetEditable)
+               .def_accessors(
+                   "maxLength", "GetMaxLength", "SetMaxLength", &TextField::GetMaxLength, &TextField::SetMaxLength)
+               .def("GetAcceptsSeparatorCharacters", &TextField::GetAcceptsSeparatorCharacters)
+               .def("SetAcceptsSeparatorCharacters", &TextField::SetAcceptsSeparatorCharacters)
+               .property("acceptsSeparatorCharacters", &TextField::GetAcceptsSeparatorCharacters,
+                   &TextField::SetAcceptsSeparatorCharacters),
         def("CreateTextField", &CreateTextField)];
 }
 
 void RegisterListView(lua_State* L)
 {
     using namespace luabind;
-    module(L)[class_<ListView, bases<GUIControl>, ScriptHolder<ListView>>("ListView")
+    module(L)[script::ScriptClass<ListView, bases<GUIControl>, ScriptHolder<ListView>>("ListView")
                   .def("AddItem", &ListView::AddItem)
                   .def("RemoveAllItems", &ListView::RemoveAllItems)
                   .def("SelectItem", &SelectItemByText)
                   .def("SelectItem", &SelectItemByValue)
                   .def("GetSelectedItem", &ListView::GetSelectedItem)
                   .def("SetSelectionColor", &ListView::SetSelectionColor)
-                  .def("GetSelectedPos", &ListView::GetSelectedPos)
-                  .def("SetSelectedPos", &ListView::SetSelectedPos)
-                  .property("selectedPos", &ListView::GetSelectedPos, &ListView::SetSelectedPos)
+                  .def_accessors("selectedPos", "GetSelectedPos", "SetSelectedPos", &ListView::GetSelectedPos,
+                      &ListView::SetSelectedPos)
                   .def("GetSelectionAnimation", &ListView::GetSelectionAnimation)
                   .def("SetSelectionAnimation", &ListView::SetSelectionAnimation),
         def("CreateListView", &CreateListView)];
@@ -217,13 +199,11 @@ void RegisterListView(lua_State* L)
 void RegisterButton(lua_State* L)
 {
     using namespace luabind;
-    module(L)[class_<Button, bases<GUIControl>, ScriptHolder<Button>>("wfButton")
+    module(L)[script::ScriptClass<Button, bases<GUIControl>, ScriptHolder<Button>>("wfButton")
                   .def(constructor<const ph::string&, const ph::string&>())
                   .def("GetCaption", &Button::GetCaption)
                   .def("GetHint", &Button::GetHint)
-                  .def("GetTitle", &Button::GetTitle)
-                  .def("SetTitle", &Button::SetTitle)
-                  .property("title", &Button::GetTitle, &Button::SetTitle)
+                  .def_accessors("title", "GetTitle", "SetTitle", &Button::GetTitle, &Button::SetTitle)
                   .def("SetTexture", &SetButtonTextureByName)
                   .def("SetTexture", &SetButtonTexture)
                   .def("GetTexture", &Button::GetTexture)

@@ -3,6 +3,7 @@
 #include "framework/CompositeObject.h"
 #include "framework/Object.h"
 #include "framework/script/ScriptAdopt.h"
+#include "framework/script/ScriptClass.h"
 #include "framework/script/ScriptHolder.h"
 
 #include <luabind/luabind.hpp>
@@ -30,11 +31,9 @@ void RegisterObject(lua_State* L)
                   .def("AddRef", &ScriptAddRef)
                   .def("Release", &ScriptRelease)
                   .def("Autorelease", &ScriptAutorelease),
-        class_<Object, bases<ph::RefCounter>, ScriptHolder<Object>>("Object")
+        script::ScriptClass<Object, bases<ph::RefCounter>, ScriptHolder<Object>>("Object")
             .def("Destroy", &Object::Destroy)
-            .def("GetName", &Object::GetName)
-            .def("SetName", &Object::SetName)
-            .property("name", &Object::GetName, &Object::SetName)
+            .def_accessors("name", "GetName", "SetName", &Object::GetName, &Object::SetName)
             .property("order", &Object::GetZ, &Object::SetZ)
             .def("IsVisible", &Object::IsVisible)
             .def("SetVisible", &Object::SetVisible)

@@ -1,6 +1,7 @@
 #include "framework/script/RendererScript.h"
 
 #include "base/Pointer.h"
+#include "framework/script/ScriptClass.h"
 #include "framework/script/ScriptHolder.h"
 #include "render/Animation.h"
 #include "render/RenderClipper.h"
@@ -34,35 +35,25 @@ void RegisterAnimation(lua_State* L)
     using namespace luabind;
     // The global Animation comes after the class of that name and replaces
     // it as a global; instances keep their class.
-    module(L)[class_<pr::Sprite, bases<ph::RefCounter>, ScriptHolder<pr::Sprite>>("Sprite")
+    module(L)[script::ScriptClass<pr::Sprite, bases<ph::RefCounter>, ScriptHolder<pr::Sprite>>("Sprite")
                   .def("SetHotSpot", &pr::Sprite::SetHotSpot)
                   .def("SetBlendMode", &pr::Sprite::SetBlendMode)
                   .def("GetWidth", &pr::Sprite::GetWidth)
                   .def("GetHeight", &pr::Sprite::GetHeight)
                   .def("GetHotX", &pr::Sprite::GetHotX)
                   .def("GetHotY", &pr::Sprite::GetHotY)
-                  .def("GetColor", &pr::Sprite::GetColor)
-                  .def("SetColor", &pr::Sprite::SetColor)
-                  .property("color", &pr::Sprite::GetColor, &pr::Sprite::SetColor)
+                  .def_accessors("color", "GetColor", "SetColor", &pr::Sprite::GetColor, &pr::Sprite::SetColor)
                   .def("GetColorStr", &pr::Sprite::GetColorStr)
                   .def("generateAlphaTestCache", &pr::Sprite::generateAlphaTestCache),
-        class_<pr::Animation, bases<pr::Sprite>, ScriptHolder<pr::Animation>>("Animation")
+        script::ScriptClass<pr::Animation, bases<pr::Sprite>, ScriptHolder<pr::Animation>>("Animation")
             .def("Play", &pr::Animation::Play)
             .def("Stop", &pr::Animation::Stop)
             .def("Resume", &pr::Animation::Resume)
             .def("IsPlaying", &pr::Animation::IsPlaying)
-            .def("GetMode", &pr::Animation::GetMode)
-            .def("SetMode", &pr::Animation::SetMode)
-            .property("mode", &pr::Animation::GetMode, &pr::Animation::SetMode)
-            .def("GetSpeed", &pr::Animation::GetSpeed)
-            .def("SetSpeed", &pr::Animation::SetSpeed)
-            .property("speed", &pr::Animation::GetSpeed, &pr::Animation::SetSpeed)
-            .def("GetFrames", &pr::Animation::GetFrames)
-            .def("SetFrames", &pr::Animation::SetFrames)
-            .property("frames", &pr::Animation::GetFrames, &pr::Animation::SetFrames)
-            .def("GetFrame", &pr::Animation::GetFrame)
-            .def("SetFrame", &pr::Animation::SetFrame)
-            .property("frame", &pr::Animation::GetFrame, &pr::Animation::SetFrame)
+            .def_accessors("mode", "GetMode", "SetMode", &pr::Animation::GetMode, &pr::Animation::SetMode)
+            .def_accessors("speed", "GetSpeed", "SetSpeed", &pr::Animation::GetSpeed, &pr::Animation::SetSpeed)
+            .def_accessors("frames", "GetFrames", "SetFrames", &pr::Animation::GetFrames, &pr::Animation::SetFrames)
+            .def_accessors("frame", "GetFrame", "SetFrame", &pr::Animation::GetFrame, &pr::Animation::SetFrame)
             .def("SetTextureRect", &pr::Animation::SetTextureRect)
             .def("Rewind", &pr::Animation::Rewind),
         def("CreateAnimationByTextureName", &CreateAnimationByTextureName),

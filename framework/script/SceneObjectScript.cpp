@@ -8,6 +8,7 @@
 #include "framework/InvocationScript.h"
 #include "framework/SpriteElement.h"
 #include "framework/script/DirectCall.h"
+#include "framework/script/ScriptClass.h"
 #include "framework/script/ScriptColor.h"
 #include "framework/script/ScriptHolder.h"
 #include "render/Animation.h"
@@ -72,47 +73,27 @@ void RegisterCompositeObject(lua_State* L)
 void RegisterElement(lua_State* L)
 {
     using namespace luabind;
-    module(
-        L)[class_<Element, bases<CompositeObject>, ScriptHolder<Element>>("Element")
-               .def("GetX", &Element::GetX)
-               .def("SetX", &Element::SetX)
-               .property("x", &Element::GetX, &Element::SetX)
-               .def("GetY", &Element::GetY)
-               .def("SetY", &Element::SetY)
-               .property("y", &Element::GetY, &Element::SetY)
-               .def("SetXY", &Element::SetXY)
-               .def("GetZ", &Object::GetZ)
-               .def("SetZ", &Object::SetZ)
-               .property("z", &Object::GetZ, &Object::SetZ)
-               .property("center", &GetCenter, &Element::SetCenter)
-               .def("SetHotSpot", &Element::SetHotSpot)
-               .def("GetScale", &Element::GetScale)
-               .def("SetScale", &Element::SetScale)
-               .property("scale", &Element::GetScale, &Element::SetScale)
-               .def("GetScaleX", &Element::GetScaleX)
-               .def("SetScaleX", &Element::SetScaleX)
-               .property("scaleX", &Element::GetScaleX, &Element::SetScaleX)
-               .def("GetScaleY", &Element::GetScaleY)
-               .def("SetScaleY", &Element::SetScaleY)
-               .property("scaleY", &Element::GetScaleY, &Element::SetScaleY)
-               .def("SetScaleXY", &Element::SetScaleXY)
-               .def("GetAngle", &Element::GetAngle)
-               .def("SetAngle", &Element::SetAngle)
-               .property("angle", &Element::GetAngle, &Element::SetAngle)
-               .def("GetTransparency", &Element::GetTransparency)
-               .def("SetTransparency", &Element::SetTransparency)
-               .property("transparency", &Element::GetTransparency, &Element::SetTransparency)
-               .def("GetOpacity", &Element::GetOpacity)
-               .def("SetOpacity", &Element::SetOpacity)
-               .property("opacity", &Element::GetOpacity, &Element::SetOpacity)
-               .def("GetIgnoresMouse", &Element::GetIgnoresMouse)
-               .def("SetIgnoresMouse", &Element::SetIgnoresMouse)
-               .property("ignoresMouse", &Element::GetIgnoresMouse, &Element::SetIgnoresMouse)
-               .def("GetIgnoresParentOpacity", &Element::GetIgnoresParentOpacity)
-               .def("SetIgnoresParentOpacity", &Element::SetIgnoresParentOpacity)
-               .property("ignoresParentOpacity", &Element::GetIgnoresParentOpacity, &Element::SetIgnoresParentOpacity)
-               .def("LinkTo", &Element::LinkTo)
-               .def("linkWithoutOffset", &Element::linkWithoutOffset)];
+    module(L)[script::ScriptClass<Element, bases<CompositeObject>, ScriptHolder<Element>>("Element")
+                  .def_accessors("x", "GetX", "SetX", &Element::GetX, &Element::SetX)
+                  .def_accessors("y", "GetY", "SetY", &Element::GetY, &Element::SetY)
+                  .def("SetXY", &Element::SetXY)
+                  .def_accessors("z", "GetZ", "SetZ", &Object::GetZ, &Object::SetZ)
+                  .property("center", &GetCenter, &Element::SetCenter)
+                  .def("SetHotSpot", &Element::SetHotSpot)
+                  .def_accessors("scale", "GetScale", "SetScale", &Element::GetScale, &Element::SetScale)
+                  .def_accessors("scaleX", "GetScaleX", "SetScaleX", &Element::GetScaleX, &Element::SetScaleX)
+                  .def_accessors("scaleY", "GetScaleY", "SetScaleY", &Element::GetScaleY, &Element::SetScaleY)
+                  .def("SetScaleXY", &Element::SetScaleXY)
+                  .def_accessors("angle", "GetAngle", "SetAngle", &Element::GetAngle, &Element::SetAngle)
+                  .def_accessors("transparency", "GetTransparency", "SetTransparency", &Element::GetTransparency,
+                      &Element::SetTransparency)
+                  .def_accessors("opacity", "GetOpacity", "SetOpacity", &Element::GetOpacity, &Element::SetOpacity)
+                  .def_accessors("ignoresMouse", "GetIgnoresMouse", "SetIgnoresMouse", &Element::GetIgnoresMouse,
+                      &Element::SetIgnoresMouse)
+                  .def_accessors("ignoresParentOpacity", "GetIgnoresParentOpacity", "SetIgnoresParentOpacity",
+                      &Element::GetIgnoresParentOpacity, &Element::SetIgnoresParentOpacity)
+                  .def("LinkTo", &Element::LinkTo)
+                  .def("linkWithoutOffset", &Element::linkWithoutOffset)];
 }
 
 void AddElementDirectCalls(lua_State* L)
@@ -131,17 +112,15 @@ void AddElementDirectCalls(lua_State* L)
 void RegisterSpriteElement(lua_State* L)
 {
     using namespace luabind;
-    module(L)[class_<SpriteElement, bases<Element>, ScriptHolder<SpriteElement>>("SpriteElement")
+    module(L)[script::ScriptClass<SpriteElement, bases<Element>, ScriptHolder<SpriteElement>>("SpriteElement")
                   .def(constructor<>())
                   .def("GetAnimation", &SpriteElement::GetAnimation)
                   .def("GetTexture", &SpriteElement::GetAnimation)
                   .def("SetAnimation", &SpriteElement::SetAnimation)
-                  .def("GetBlendColor", &SpriteElement::GetBlendColor)
-                  .def("SetBlendColor", &SetBlendColor)
-                  .property("blendColor", &SpriteElement::GetBlendColor, &SetBlendColor)
-                  .def("GetBlendMode", &SpriteElement::GetBlendMode)
-                  .def("SetBlendMode", &SpriteElement::SetBlendMode)
-                  .property("blendMode", &SpriteElement::GetBlendMode, &SpriteElement::SetBlendMode)
+                  .def_accessors(
+                      "blendColor", "GetBlendColor", "SetBlendColor", &SpriteElement::GetBlendColor, &SetBlendColor)
+                  .def_accessors("blendMode", "GetBlendMode", "SetBlendMode", &SpriteElement::GetBlendMode,
+                      &SpriteElement::SetBlendMode)
                   .def("GetHitTestBoundsOnly", &SpriteElement::GetHitTestBoundsOnly)
                   .def("SetHitTestBoundsOnly", &SpriteElement::SetHitTestBoundsOnly)
                   .property(
@@ -164,19 +143,14 @@ void RegisterCompositionSequence(lua_State* L)
     using namespace luabind;
     using Sequence = CompositionSequence;
     module(
-        L)[class_<Sequence, bases<CompositionElement, pr::RenderClipper>, ScriptHolder<Sequence>>("CompositionSequence")
+        L)[script::ScriptClass<Sequence, bases<CompositionElement, pr::RenderClipper>, ScriptHolder<Sequence>>(
+               "CompositionSequence")
                .def("Play", &Sequence::Play)
                .def("PlayAt", &Sequence::PlayAt)
-               .def("GetDuration", &Sequence::GetDuration)
-               .def("SetDuration", &Sequence::SetDuration)
-               .property("duration", &Sequence::GetDuration, &Sequence::SetDuration)
+               .def_accessors("duration", "GetDuration", "SetDuration", &Sequence::GetDuration, &Sequence::SetDuration)
                .def("SetZeroDuration", &Sequence::SetZeroDuration)
-               .def("GetSpeed", &Sequence::GetSpeed)
-               .def("SetSpeed", &Sequence::SetSpeed)
-               .property("speed", &Sequence::GetSpeed, &Sequence::SetSpeed)
-               .def("IsCyclic", &Sequence::IsCyclic)
-               .def("SetCyclic", &Sequence::SetCyclic)
-               .property("cyclic", &Sequence::IsCyclic, &Sequence::SetCyclic)
+               .def_accessors("speed", "GetSpeed", "SetSpeed", &Sequence::GetSpeed, &Sequence::SetSpeed)
+               .def_accessors("cyclic", "IsCyclic", "SetCyclic", &Sequence::IsCyclic, &Sequence::SetCyclic)
                // Told apart by the argument's type: a boolean or a number.
                .def("Rewind", static_cast<void (CompositionElement::*)(bool)>(&CompositionElement::Rewind))
                .def("Rewind", static_cast<void (CompositionElement::*)(float)>(&CompositionElement::Rewind))
