@@ -1,10 +1,10 @@
 #pragma once
 
 // The parts of luabind that are not its public interface, in one place:
-// the direct calls read instances and class tables through them. Checked
-// against luabind 0.9.1 as Debian packages it (0.9.1+git20150823, built on
-// Boost); tests/framework/script/LuabindInternalsTest.cpp pins what is used
-// here, so a luabind that changes them fails there first.
+// the direct calls and the dead-value error read instances and class
+// tables through them. Checked against luabind 0.9.1 as Debian packages it
+// (0.9.1+git20150823, built on Boost); LuabindInternalsTest pins what is
+// used here, so a luabind that changes them fails there first.
 
 #include <luabind/detail/class_rep.hpp>
 #include <luabind/detail/inheritance.hpp>
@@ -38,6 +38,11 @@ inline std::pair<void*, int> CastInstance(const Instance& instance, ClassId targ
 inline bool IsConstInstance(const Instance& instance)
 {
     return instance.is_const();
+}
+// The registered class the instance was made as; null when it has none.
+inline const ClassRep* ClassOf(const Instance& instance)
+{
+    return instance.crep();
 }
 template <class T> ClassId IdOf()
 {

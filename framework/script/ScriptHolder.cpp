@@ -1,10 +1,10 @@
 #include "framework/script/ScriptHolder.h"
 
 #include "base/Log.h"
+#include "framework/script/LuabindInternals.h"
 #include "framework/script/ScriptTrace.h"
 
 #include <lua.hpp>
-#include <luabind/detail/class_rep.hpp>
 #include <luabind/exception_handler.hpp>
 
 #include <algorithm>
@@ -240,9 +240,9 @@ void RaiseDeadScriptValue(lua_State* L, int index)
     static const bool registered = (luabind::register_exception_handler<DeadScriptValue>(&PushDeadScriptValue), true);
     (void)registered;
     ph::string message = script::ScriptPosition(L) + kDeadValue;
-    luabind::detail::object_rep* value = luabind::detail::get_instance(L, index);
-    if (value && value->crep())
-        message += ph::string(" (") + value->crep()->name() + ")";
+    const script::internals::Instance* value = script::internals::InstanceAt(L, index);
+    if (const script::internals::ClassRep* type = value ? script::internals::ClassOf(*value) : nullptr)
+        message += ph::string(" (") + script::internals::ClassName(*type) + ")";
     throw DeadScriptValue { message };
 }
 

@@ -1,5 +1,5 @@
-// What the direct calls take from luabind beyond its public interface: a
-// luabind that changes any of it fails here before the direct calls do.
+// What the direct calls and the dead-value error take from luabind beyond
+// its public interface: a luabind that changes any of it fails here first.
 #include "framework/script/LuabindInternals.h"
 #include "base/RefCounter.h"
 #include "framework/script/ScriptHolder.h"
@@ -75,6 +75,8 @@ TEST_F(LuabindInternalsTest, InstancesAreFoundAndCastByClassId)
     internals::Instance* instance = internals::InstanceAt(L, -1);
     ASSERT_NE(nullptr, instance);
     EXPECT_FALSE(internals::IsConstInstance(*instance));
+    ASSERT_NE(nullptr, internals::ClassOf(*instance));
+    EXPECT_EQ(std::string("InternalsDerived"), internals::ClassName(*internals::ClassOf(*instance)));
     const std::pair<void*, int> own = internals::CastInstance(*instance, internals::IdOf<Derived>());
     const std::pair<void*, int> base = internals::CastInstance(*instance, internals::IdOf<Base>());
     EXPECT_EQ(0, own.second);
