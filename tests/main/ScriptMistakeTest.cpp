@@ -106,6 +106,10 @@ const Mistake mistakes[] = {
         "function Setup(app) Later(function() app:DisplayMessage('t', 'x')\n"
         "Report(app:GetMainScreenStack():Top():GetName()) end) end",
         "host", "ERROR: script call function MessageBoxScreen cast failed error" },
+    { "the error a script catches for a dead value",
+        "function Setup() S = CreateSprite() Later(function()\n"
+        "local ok, message = pcall(function() return S.x end) Report(message:match('script object.*')) end) end",
+        "script object used after the engine destroyed it (SpriteElement)", deadLine },
 };
 
 void PrintTo(const Mistake& mistake, std::ostream* out)
