@@ -385,8 +385,84 @@ bool RemoveFile(const std::string& path)
     return ::unlink(ResolvePath(path).c_str()) == 0;
 }
 
+namespace {
+
+std::string& RecordedFolder()
+{
+    static std::string folder;
+    return folder;
+}
+
+std::string CurrentFolder()
+{
+    char* path = ::getcwd(nullptr, 0);
+    std::string folder = path ? path : "";
+    std::free(path);
+    return folder;
+}
+
+// The folder with "/" at its end, taken from the current one when relative,
+// its "./" components dropped.
+std::string AbsoluteFolder(std::string folder, const std::string& current)
+{
+    if (folder.empty() || folder[0] != '/') {
+        if (current.empty() || current[0] != '/')
+            return std::string();
+        folder = current + "/" + folder;
+    }
+    if (folder.back() != '/')
+        folder += '/';
+    std::string clean;
+    size_t at = 0;
+    while (at < folder.size()) {
+        size_t end = folder.find('/', at);
+        const std::string part = folder.substr(at, end - at);
+        if (!part.empty() && part != ".")
+            clean += "/" + part;
+        at = end + 1;
+    }
+    return clean + "/";
+}
+
+} // namespace
+
+std::string StartedFolder(const std::string& started, const std::string& searchList, const std::string& current)
+{
+    if (started.empty())
+        return std::string();
+    const size_t slash = started.rfind('/');
+    if (slash != std::string::npos)
+        return AbsoluteFolder(started.substr(0, slash + 1), current);
+    if (searchList.empty())
+        return std::string();
+    size_t at = 0;
+    while (at <= searchList.size()) {
+        size_t end = searchList.find(':', at);
+        if (end == std::string::npos)
+            end = searchList.size();
+        // An empty entry is the current folder.
+        const std::string entry = end > at ? searchList.substr(at, end - at) : ".";
+        const std::string folder = AbsoluteFolder(entry, current);
+        struct stat st;
+        const std::string candidate = folder + started;
+        if (!folder.empty() && ::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode)
+            && ::access(candidate.c_str(), X_OK) == 0)
+            return folder;
+        at = end + 1;
+    }
+    return std::string();
+}
+
+void RecordStartedPath(const char* started)
+{
+    const char* searchList = std::getenv("PATH");
+    RecordedFolder() = StartedFolder(started ? started : "", searchList ? searchList : "", CurrentFolder());
+}
+
 std::string ExecutableFolder()
 {
+    if (!RecordedFolder().empty())
+        return RecordedFolder();
     std::vector<char> buffer(256);
     for (;;) {
         const ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size());

@@ -50,7 +50,18 @@ bool IsRegularFile(const std::string& path);
 // Deletes the regular file the path resolves to; false when there is none.
 bool RemoveFile(const std::string& path);
 
-// The folder of the running executable, ending in "/"; empty when unknown.
+// The executable's folder
+// The folder of the path the program was started by, ending in "/":
+// started's own folder when it holds a "/", else the first folder of the
+// ":"-separated search list holding an executable of that name; relative
+// folders are taken from the current folder. Symbolic links are kept, not
+// resolved. Empty when neither gives one.
+std::string StartedFolder(const std::string& started, const std::string& searchList, const std::string& current);
+// Remembers the folder the program was started from (argv[0], $PATH and the
+// current folder of this moment); call it first thing in main.
+void RecordStartedPath(const char* started);
+// The recorded started folder, else the folder of /proc/self/exe; ends in
+// "/"; empty when unknown.
 std::string ExecutableFolder();
 
 } // namespace platform

@@ -42,12 +42,14 @@ pid_t GameFolder::Start(const std::string& executable, const std::vector<std::st
         ::setenv("XDG_DATA_HOME", (dir.Path() + "home").c_str(), 1);
         ::setenv("SDL_VIDEODRIVER", videoDriver.c_str(), 1);
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        if (!searchPath.empty())
+            ::setenv("PATH", searchPath.c_str(), 1);
         // The debugger channel and message-box fallback, kept for the test.
         int err = ::open((dir.Path() + "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (err >= 0)
             ::dup2(err, STDERR_FILENO);
         std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(executable.c_str()));
+        argv.push_back(const_cast<char*>(startedAs.empty() ? executable.c_str() : startedAs.c_str()));
         for (const std::string& a : arguments)
             argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);

@@ -34,6 +34,10 @@ public:
 
     // The SDL video driver the game is started with.
     std::string videoDriver = "offscreen";
+    // The name the game is started by (argv[0]); the executable's path when empty.
+    std::string startedAs;
+    // $PATH of the game; inherited when empty.
+    std::string searchPath;
 
 private:
     testing_support::TempDir dir;

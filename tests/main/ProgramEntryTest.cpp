@@ -210,6 +210,32 @@ TEST(ProgramEntryTest, CrashOfTheRunningGameLeavesAnArchiveInTheGameFolder)
             .find("Kestin marovelles - Tessarine crashed\nReason: signal 11 (SIGSEGV)"));
 }
 
+TEST(ProgramEntryTest, ALinkToTheExecutableRunsTheGameOfItsOwnFolder)
+{
+    // The engine's own folder holds the sample game: a link that were
+    // followed would start that one, log elsewhere and crash-report there.
+    struct Case {
+        const char* name;
+        bool throughSearchPath;
+    } cases[] = { { "started by its path", false }, { "found through PATH", true } };
+    for (const Case& c : cases) {
+        GameFolder game;
+        std::filesystem::remove(game.Path() + "kestin");
+        std::filesystem::create_symlink(KESTIN_EXECUTABLE, game.Path() + "kestin");
+        game.Write("data/scripts/main.lua", "io.open('ran.txt', 'w'):close()\nfunction StartApplication(app) end\n");
+        if (c.throughSearchPath) {
+            game.startedAs = "kestin";
+            game.searchPath = "/nonexistent:" + game.Path();
+        }
+        pid_t pid = game.Start(game.Path() + "kestin", {});
+        ASSERT_TRUE(WaitForLog(game, "Kestin app started.")) << c.name;
+        ::kill(pid, SIGSEGV);
+        GameFolder::Wait(pid);
+        EXPECT_TRUE(std::filesystem::exists(game.Path() + "ran.txt")) << c.name;
+        EXPECT_EQ(game.CrashArchives(), std::vector<std::string> { "memory.dmp0.zip" }) << c.name;
+    }
+}
+
 TEST(ProgramEntryTest, ScreenSizeAndWaitForDebuggerFromTheCommandLine)
 {
     GameFolder game;

@@ -265,6 +265,38 @@ TEST_F(FileNamesTest, ResolveKeepsWhatMatchesNothing)
     EXPECT_EQ(platform::ResolvePath(""), "");
 }
 
+TEST_F(FileNamesTest, StartedFolderKeepsLinksAndSearchesThePathList)
+{
+    Write("bin/kestin", "");
+    Write("plain/kestin", "");
+    Write("game/.keep", "");
+    ASSERT_EQ(::chmod((root + "bin/kestin").c_str(), 0755), 0);
+    fs::create_directories(root + "dir/kestin");
+    fs::create_symlink(root + "bin/kestin", root + "game/kestin");
+    fs::create_directory_symlink(root + "game", root + "linked");
+    const std::string cwd = root + "game";
+    struct Case {
+        const char* name;
+        std::string started, searchList, want;
+    } cases[] = {
+        { "absolute path", root + "game/kestin", "", root + "game/" },
+        { "through a linked folder", root + "linked/kestin", "", root + "linked/" },
+        { "relative path", "./kestin", "", root + "game/" },
+        { "relative with folders", "../bin/./kestin", "", root + "game/../bin/" },
+        { "root folder", "/kestin", "", "/" },
+        { "search list: first executable file", "kestin",
+            root + "none:" + root + "plain:" + root + "dir:" + root + "bin", root + "bin/" },
+        { "search list: a link counts, kept", "kestin", root + "linked:" + root + "bin", root + "linked/" },
+        { "search list: empty entry is the current folder", "kestin", root + "none::" + root + "bin", root + "game/" },
+        { "search list: relative entry", "kestin", "../bin", root + "game/../bin/" },
+        { "search list without it", "kestin", root + "none:" + root + "plain", "" },
+        { "no search list", "kestin", "", "" },
+        { "nothing started", "", root + "bin", "" },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(platform::StartedFolder(c.started, c.searchList, cwd), c.want) << c.name;
+}
+
 TEST(ExecutableFolderTest, IsTheFolderOfThisTestProgram)
 {
     const std::string folder = platform::ExecutableFolder();
