@@ -136,6 +136,14 @@ void ZEK_Impl::SetFlagWindowed(bool value)
         return;
     if (windowedParameters.backBufferFormat == 0 || fullscreenParameters.backBufferFormat == 0)
         return;
+    if (windowed && window) {
+        // The window goes back where the player left it.
+        int32_t x = 0, y = 0, width = 0, height = 0;
+        window->GetPosition(x, y);
+        window->GetClientSize(width, height);
+        if (width > 0 && height > 0)
+            windowedRect = ZEK_WindowRect { x, y, x + width, y + height };
+    }
     windowed = value;
     presentParameters = windowed ? &windowedParameters : &fullscreenParameters;
     colorDepth = FormatRank(presentParameters->backBufferFormat) >= 4 ? 32 : 16;

@@ -147,6 +147,13 @@ void Window::GetClientSize(int32_t& width, int32_t& height) const
         SDL_GetWindowSize(sdlWindow, &width, &height);
 }
 
+void Window::GetPosition(int32_t& x, int32_t& y) const
+{
+    x = y = 0;
+    if (sdlWindow)
+        SDL_GetWindowPosition(sdlWindow, &x, &y);
+}
+
 void Window::SetBackBufferSize(int32_t width, int32_t height)
 {
     backBufferWidth = width;

@@ -44,6 +44,8 @@ public:
 
     // Geometry
     void GetClientSize(int32_t& width, int32_t& height) const;
+    // The client area's top left corner on the desktop.
+    void GetPosition(int32_t& x, int32_t& y) const;
     // The back buffer the client area shows, scaled with its aspect kept.
     void SetBackBufferSize(int32_t width, int32_t height);
     WindowMapping GetMapping() const;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "ApplicationFixture.h"
 #include "base/AutoreleasePool.h"
@@ -207,7 +208,8 @@ TEST_F(ApplicationLifeTest, ForcedFullScreenRefusesWindowed)
         EXPECT_TRUE(log.Has("INFO: Switch fullscreen mode complete 1"));
         EXPECT_FALSE(ZEK_Impl::Instance()->ToggleWindowed());
         EXPECT_TRUE(app.IsFullScreen());
-        const std::string refused = "Warning!|" + StringTableRegistry::Instance().GetLocalizedString("CANNOT_SWITCH_WINDOWED");
+        const std::string refused
+            = "Warning!|" + StringTableRegistry::Instance().GetLocalizedString("CANNOT_SWITCH_WINDOWED");
         EXPECT_EQ(app.messages, (std::vector<std::string> { refused, refused }));
 
         // The forcing box shows once per run, even when the mode is lost again.
@@ -241,6 +243,46 @@ TEST_F(ApplicationLifeTest, AltEnterTogglesAndStoresTheMode)
         EXPECT_FALSE(app.IsFullScreen());
         EXPECT_EQ(platform::ReadProfileString("SYSTEM", "Windowed", "", UserFolder() + "app.ini"), "1");
         EXPECT_TRUE(app.messages.empty());
+    }
+    ZEK_SetGraphicsBackend(nullptr);
+}
+
+TEST_F(ApplicationLifeTest, FullScreenAndBackKeepsTheWindowsPlace)
+{
+    fake.modes = { { 640, 480, platform::PixelFormat::X8R8G8B8 } };
+    ZEK_SetGraphicsBackend(&fake);
+    temp.Write("cwd/app.ini", "[SYSTEM]\nWindowed=1\n");
+    {
+        RecordingApplication app;
+        app.SetSaveFolder("Brellmak", "Test Game");
+        app.SetRequestedSize(640, 480);
+        app.SetDesktopSize(1920, 1080);
+        ASSERT_TRUE(app.Initiate());
+        platform::Window* window = app.GetWindowHandle();
+        ASSERT_NE(window, nullptr);
+        // Moved by the player, then switched by Alt+Enter and by the script.
+        struct Case {
+            const char* name;
+            int32_t x, y;
+            std::function<void(bool)> setFullScreen;
+        } cases[] = {
+            { "Alt+Enter", 20, 30, [&](bool) { window->Send(platform::WM_SYSKEYDOWN, platform::VK_RETURN, 0); } },
+            { "script", 50, 60, [&](bool on) { app.SetFullScreen(on); } },
+        };
+        for (const Case& c : cases) {
+            window->SetPosition(c.x, c.y);
+            c.setFullScreen(true);
+            ASSERT_TRUE(app.IsFullScreen()) << c.name;
+            c.setFullScreen(false);
+            ASSERT_FALSE(app.IsFullScreen()) << c.name;
+            int32_t x = 0, y = 0, width = 0, height = 0;
+            window->GetPosition(x, y);
+            window->GetClientSize(width, height);
+            EXPECT_EQ(x, c.x) << c.name;
+            EXPECT_EQ(y, c.y) << c.name;
+            EXPECT_EQ(width, 640) << c.name;
+            EXPECT_EQ(height, 480) << c.name;
+        }
     }
     ZEK_SetGraphicsBackend(nullptr);
 }
