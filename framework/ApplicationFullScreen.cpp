@@ -42,7 +42,8 @@ void Application::SetFullScreen(bool on)
         // The core may not reach the mode; what is stored is what it reached.
         core->Cfg_WriteInt("SYSTEM", "Windowed", IsFullScreen() ? 0 : 1);
     }
-    PH_LOG(2, "Switch fullscreen mode complete " << (IsFullScreen() ? 1 : 0));
+    // The mode asked for, also after a refusal.
+    PH_LOG(2, "Switch fullscreen mode complete " << (on ? 1 : 0));
 }
 
 void Application::CheckForcedFullScreen()
@@ -58,14 +59,10 @@ void Application::CheckForcedFullScreen()
     if (!forced || IsFullScreen())
         return;
     PH_LOG(2, "Forcing fullscreen mode.");
+    // The flag keeps the focus gain that follows the box from forcing again.
     stateFlags |= ForcingFullScreenFlag;
-    // Once per run: a refused switch would otherwise ask at every focus gain.
-    static bool shown = false;
-    if (!shown) {
-        shown = true;
-        ShowSystemMessage(StringTableRegistry::Instance().GetLocalizedString("WARNING"),
-            StringTableRegistry::Instance().GetLocalizedString("FORCING_FULLSCREEN"));
-    }
+    ShowSystemMessage(StringTableRegistry::Instance().GetLocalizedString("WARNING"),
+        StringTableRegistry::Instance().GetLocalizedString("FORCING_FULLSCREEN"));
     SetFullScreen(true);
     stateFlags &= ~ForcingFullScreenFlag;
 }

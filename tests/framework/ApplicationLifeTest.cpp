@@ -180,11 +180,6 @@ TEST_F(ApplicationLifeTest, UnusableScreenSizesFallBack)
 
 TEST_F(ApplicationLifeTest, ForcedFullScreenRefusesWindowed)
 {
-    // The forcing box shows once per process: watched in a fresh one.
-    if (!testing_support::IsFreshProcess()) {
-        ASSERT_EQ(testing_support::RunCurrentTestInFreshProcess(60), 0);
-        return;
-    }
     testing_support::LogCapture log;
     ph::logVerbosity = 2;
     fake.modes = { { 1024, 768, platform::PixelFormat::X8R8G8B8 } };
@@ -202,22 +197,26 @@ TEST_F(ApplicationLifeTest, ForcedFullScreenRefusesWindowed)
         EXPECT_TRUE(log.Contains("Displaying system message Warning! : Your screen resolution"));
         EXPECT_EQ(platform::ReadProfileString("SYSTEM", "Windowed", "", UserFolder() + "app.ini"), "0");
 
-        // Scripts and Alt+Enter are both refused, with the message.
+        // Scripts and Alt+Enter are both refused, with the message; the
+        // script's switch ends with the mode it asked for.
+        log.Clear();
         app.SetFullScreen(false);
         EXPECT_TRUE(log.Has("INFO: Cannot switch to windowed."));
-        EXPECT_TRUE(log.Has("INFO: Switch fullscreen mode complete 1"));
+        EXPECT_TRUE(log.Has("INFO: Switch fullscreen mode complete 0"));
+        EXPECT_FALSE(log.Contains("Switch fullscreen mode complete 1"));
         EXPECT_FALSE(ZEK_Impl::Instance()->ToggleWindowed());
         EXPECT_TRUE(app.IsFullScreen());
         const std::string refused
             = "Warning!|" + StringTableRegistry::Instance().GetLocalizedString("CANNOT_SWITCH_WINDOWED");
         EXPECT_EQ(app.messages, (std::vector<std::string> { refused, refused }));
 
-        // The forcing box shows once per run, even when the mode is lost again.
+        // Every forced switch shows the forcing box, the second as the first.
         log.Clear();
         ZEK_Impl::Instance()->System_SetFlag(Flag_Windowed, true);
         app.CheckForcedFullScreen();
         EXPECT_TRUE(app.IsFullScreen());
-        EXPECT_FALSE(log.Contains("Displaying system message"));
+        EXPECT_TRUE(log.Has("INFO: Forcing fullscreen mode."));
+        EXPECT_TRUE(log.Contains("Displaying system message Warning! : Your screen resolution"));
     }
     ZEK_SetGraphicsBackend(nullptr);
 }
