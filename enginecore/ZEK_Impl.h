@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "enginecore/WindowMessageRules.h"
 #include "enginecore/ZEK.h"
 #include "platform/Messages.h"
 
@@ -222,6 +223,10 @@ public:
     void OnWindowResize(int32_t width, int32_t height);
     // The core's own window procedure.
     static intptr_t HandleWindowMessage(platform::Window* window, uint32_t message, uintptr_t wParam, intptr_t lParam);
+    // The message handling of every window procedure: input queued, window
+    // and activation messages handled, where they differ as the rules say.
+    intptr_t TranslateWindowMessage(
+        platform::Window* window, uint32_t message, uintptr_t wParam, intptr_t lParam, const WindowMessageRules& rules);
     // Resets the clock for the first frame.
     void ResetClock();
 

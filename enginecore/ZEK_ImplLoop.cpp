@@ -179,9 +179,21 @@ bool ZEK_Impl::ToggleWindowed()
 
 namespace {
 
-void QueueMouse(ZEK_Impl* core, int32_t type, int32_t button, int32_t flags, intptr_t lParam)
+// Button code of a mouse button message: 1 left, 2 right, 4 middle.
+int32_t ButtonOf(uint32_t message)
 {
-    core->QueueInputEvent(button, type, 0, flags, LParamX(lParam), LParamY(lParam));
+    switch (message) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+        return 1;
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_RBUTTONDBLCLK:
+        return 2;
+    default:
+        return 4;
+    }
 }
 
 } // namespace
@@ -210,100 +222,105 @@ intptr_t ZEK_Impl::HandleWindowMessage(Window* window, uint32_t message, uintptr
     ZEK_Impl* core = ZEK_Impl::Instance();
     if (!core)
         return DefaultWindowProcedure(window, message, wParam, lParam);
-    intptr_t result = 0;
-    int32_t scanCode = static_cast<int32_t>((static_cast<uint32_t>(lParam) >> 16) & 0xFF);
+    WindowMessageRules rules;
+    rules.exitAllowed = core->exitCallback;
+    rules.askExitOnAltF4 = true;
+    return core->TranslateWindowMessage(window, message, wParam, lParam, rules);
+}
+
+intptr_t ZEK_Impl::TranslateWindowMessage(
+    Window* window, uint32_t message, uintptr_t wParam, intptr_t lParam, const WindowMessageRules& rules)
+{
+    const int32_t scanCode = static_cast<int32_t>((static_cast<uint32_t>(lParam) >> 16) & 0xFF);
+    const int32_t repeat = (lParam & (1 << 30)) ? INPUT_REPEAT : 0;
     switch (message) {
     case WM_CREATE:
-        break;
+        return 0;
     case WM_DESTROY:
         MessageQueue::Current().PostQuit(0);
-        break;
+        return 0;
     case WM_SIZE:
-        if (core->d3d && wParam == SIZE_RESTORED)
-            core->OnWindowResize(static_cast<int32_t>(LowWord(static_cast<uintptr_t>(lParam))),
+        if (d3d && wParam == SIZE_RESTORED)
+            OnWindowResize(static_cast<int32_t>(LowWord(static_cast<uintptr_t>(lParam))),
                 static_cast<int32_t>(HighWord(static_cast<uintptr_t>(lParam))));
-        result = DefaultWindowProcedure(window, message, wParam, lParam);
-        break;
+        return DefaultWindowProcedure(window, message, wParam, lParam);
     case WM_ACTIVATE:
-        core->OnActivateMessage(wParam);
-        break;
+        OnActivateMessage(wParam);
+        return 0;
     case WM_PAINT:
-        if (core->d3d && core->device) {
-            if (core->renderCallback && core->windowed)
-                core->renderCallback();
+        if (d3d && device) {
+            if (renderCallback && windowed)
+                renderCallback();
             else
                 PaintWindowBlack(window);
         }
-        result = DefaultWindowProcedure(window, message, wParam, lParam);
-        break;
+        return DefaultWindowProcedure(window, message, wParam, lParam);
     case WM_SETCURSOR:
-        if (core->active && LowWord(static_cast<uintptr_t>(lParam)) == HTCLIENT && core->hideCursor)
+        if (active && LowWord(static_cast<uintptr_t>(lParam)) == HTCLIENT && hideCursor)
             SetCursor(nullptr);
         else
-            SetCursor(core->cursor);
-        break;
+            SetCursor(cursor);
+        return 0;
     case WM_KEYDOWN:
-        if (wParam == VK_LWIN || wParam == VK_RWIN)
-            break;
-        core->QueueInputEvent(
-            static_cast<int32_t>(wParam), INPUT_KEYDOWN, scanCode, (lParam & (1 << 30)) ? INPUT_REPEAT : 0);
-        break;
+        if (wParam != VK_LWIN && wParam != VK_RWIN)
+            QueueInputEvent(static_cast<int32_t>(wParam), INPUT_KEYDOWN, scanCode, repeat);
+        return 0;
     case WM_SYSKEYDOWN:
         if (wParam == VK_F4) {
-            if (!core->exitCallback || core->exitCallback())
-                result = DefaultWindowProcedure(window, message, wParam, lParam);
-        } else if (wParam == VK_RETURN) {
-            result = core->ToggleWindowed() ? 1 : 0;
-        } else {
-            core->QueueInputEvent(
-                static_cast<int32_t>(wParam), INPUT_KEYDOWN, scanCode, (lParam & (1 << 30)) ? INPUT_REPEAT : 0);
+            if (rules.askExitOnAltF4 && rules.exitAllowed && !rules.exitAllowed())
+                return 0;
+            return DefaultWindowProcedure(window, message, wParam, lParam);
         }
-        break;
+        if (wParam == VK_RETURN)
+            return ToggleWindowed() ? 1 : 0;
+        if (wParam != VK_TAB || rules.queueAltTab)
+            QueueInputEvent(static_cast<int32_t>(wParam), INPUT_KEYDOWN, scanCode, repeat);
+        return 0;
     case WM_KEYUP:
     case WM_SYSKEYUP:
-        core->QueueInputEvent(static_cast<int32_t>(wParam), INPUT_KEYUP, scanCode, 0);
-        break;
+        QueueInputEvent(static_cast<int32_t>(wParam), INPUT_KEYUP, scanCode, 0);
+        return 0;
     case WM_SYSCOMMAND:
         if ((wParam & 0xFFF0) == SC_CLOSE) {
-            if (core->exitCallback && !core->exitCallback())
-                break;
-            core->active = false;
+            if (rules.exitAllowed && !rules.exitAllowed())
+                return 0;
+            active = false;
         }
-        result = DefaultWindowProcedure(window, message, wParam, lParam);
-        break;
-    case WM_MOUSEMOVE:
-        QueueMouse(core, INPUT_MOUSEMOVE, 0, 0, lParam);
-        break;
+        return DefaultWindowProcedure(window, message, wParam, lParam);
+    case WM_MOUSEMOVE: {
+        const int32_t x = LParamX(lParam), y = LParamY(lParam);
+        if (rules.lastMoveX && rules.lastMoveY) {
+            if (x == *rules.lastMoveX && y == *rules.lastMoveY)
+                return 0;
+            *rules.lastMoveX = x;
+            *rules.lastMoveY = y;
+        }
+        QueueInputEvent(0, INPUT_MOUSEMOVE, 0, 0, x, y);
+        return 0;
+    }
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:
-        window->Focus();
-        QueueMouse(core, INPUT_MBUTTONDOWN,
-            message == WM_LBUTTONDOWN       ? 1
-                : message == WM_RBUTTONDOWN ? 2
-                                            : 4,
-            0, lParam);
-        break;
+        if (window)
+            window->Focus();
+        QueueInputEvent(ButtonOf(message), INPUT_MBUTTONDOWN, 0, 0, LParamX(lParam), LParamY(lParam));
+        return 0;
     case WM_LBUTTONUP:
     case WM_RBUTTONUP:
     case WM_MBUTTONUP:
-        QueueMouse(core, INPUT_MBUTTONUP, message == WM_LBUTTONUP ? 1 : message == WM_RBUTTONUP ? 2 : 4, 0, lParam);
-        break;
+        QueueInputEvent(ButtonOf(message), INPUT_MBUTTONUP, 0, 0, LParamX(lParam), LParamY(lParam));
+        return 0;
     case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDBLCLK:
     case WM_MBUTTONDBLCLK:
-        QueueMouse(core, INPUT_MBUTTONDOWN,
-            message == WM_LBUTTONDBLCLK       ? 1
-                : message == WM_RBUTTONDBLCLK ? 2
-                                              : 4,
-            INPUT_REPEAT, lParam);
-        break;
+        // A double click is a button down with the repeat bit.
+        QueueInputEvent(ButtonOf(message), INPUT_MBUTTONDOWN, 0, INPUT_REPEAT, LParamX(lParam), LParamY(lParam));
+        return 0;
     case WM_MOUSEWHEEL:
-        QueueMouse(core, INPUT_MOUSEWHEEL, static_cast<int16_t>(HighWord(wParam)) / 120, 0, lParam);
-        break;
+        QueueInputEvent(
+            static_cast<int16_t>(HighWord(wParam)) / 120, INPUT_MOUSEWHEEL, 0, 0, LParamX(lParam), LParamY(lParam));
+        return 0;
     default:
-        result = DefaultWindowProcedure(window, message, wParam, lParam);
-        break;
+        return DefaultWindowProcedure(window, message, wParam, lParam);
     }
-    return result;
 }

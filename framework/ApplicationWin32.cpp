@@ -9,12 +9,10 @@
 #include "base/Log.h"
 #include "enginecore/ZEK_Graphics.h"
 #include "enginecore/ZEK_Impl.h"
-#include "platform/Cursor.h"
 #include "platform/DesktopServices.h"
 #include "platform/MessageQueue.h"
 #include "platform/Power.h"
 #include "platform/UserFolders.h"
-#include "platform/VirtualKeys.h"
 #include "platform/Window.h"
 #include "platform/files/FileNames.h"
 #include "render/DX8Renderer.h"
@@ -34,25 +32,9 @@ const uint32_t kChildStyle = 0x50000000;
 int32_t lastMoveX = 0;
 int32_t lastMoveY = 0;
 
-void QueueMouse(ZEK_Impl* core, int32_t type, int32_t button, int32_t flags, intptr_t lParam)
+bool PlatformExitAllowed()
 {
-    core->QueueInputEvent(button, type, 0, flags, platform::LParamX(lParam), platform::LParamY(lParam));
-}
-
-int32_t ButtonOf(uint32_t message)
-{
-    switch (message) {
-    case platform::WM_LBUTTONDOWN:
-    case platform::WM_LBUTTONUP:
-    case platform::WM_LBUTTONDBLCLK:
-        return 1;
-    case platform::WM_RBUTTONDOWN:
-    case platform::WM_RBUTTONUP:
-    case platform::WM_RBUTTONDBLCLK:
-        return 2;
-    default:
-        return 4;
-    }
+    return !platformApplication || platformApplication->IsExitAllowed();
 }
 
 } // namespace
@@ -252,94 +234,17 @@ void ApplicationWin32::SetSaveFolder(const ph::string& maker, const ph::string& 
 intptr_t ApplicationWin32::WindowProcedure(
     platform::Window* target, uint32_t message, uintptr_t wParam, intptr_t lParam)
 {
-    using namespace platform;
     ZEK_Impl* core = ZEK_Impl::Instance();
     if (!core)
-        return DefaultWindowProcedure(target, message, wParam, lParam);
-    const int32_t scanCode = static_cast<int32_t>((static_cast<uint32_t>(lParam) >> 16) & 0xFF);
-    const int32_t repeat = (lParam & (1 << 30)) ? INPUT_REPEAT : 0;
-    switch (message) {
-    case WM_CREATE:
-        return 0;
-    case WM_DESTROY:
-        MessageQueue::Current().PostQuit(0);
-        return 0;
-    case WM_SIZE:
-        if (core->d3d && wParam == SIZE_RESTORED)
-            core->OnWindowResize(static_cast<int32_t>(LowWord(static_cast<uintptr_t>(lParam))),
-                static_cast<int32_t>(HighWord(static_cast<uintptr_t>(lParam))));
-        return DefaultWindowProcedure(target, message, wParam, lParam);
-    case WM_ACTIVATE:
-        core->OnActivateMessage(wParam);
-        return 0;
-    case WM_PAINT:
-        if (core->d3d && core->device) {
-            if (core->renderCallback && core->windowed)
-                core->renderCallback();
-            else
-                PaintWindowBlack(target);
-        }
-        return DefaultWindowProcedure(target, message, wParam, lParam);
-    case WM_SETCURSOR:
-        if (core->active && LowWord(static_cast<uintptr_t>(lParam)) == HTCLIENT && core->hideCursor)
-            SetCursor(nullptr);
-        else
-            SetCursor(core->cursor);
-        return 0;
-    case WM_KEYDOWN:
-        if (wParam != VK_LWIN && wParam != VK_RWIN)
-            core->QueueInputEvent(static_cast<int32_t>(wParam), INPUT_KEYDOWN, scanCode, repeat);
-        return 0;
-    case WM_SYSKEYDOWN:
-        if (wParam == VK_F4)
-            return DefaultWindowProcedure(target, message, wParam, lParam);
-        if (wParam == VK_RETURN)
-            return core->ToggleWindowed() ? 1 : 0;
-        if (wParam != VK_TAB)
-            core->QueueInputEvent(static_cast<int32_t>(wParam), INPUT_KEYDOWN, scanCode, repeat);
-        return 0;
-    case WM_KEYUP:
-    case WM_SYSKEYUP:
-        core->QueueInputEvent(static_cast<int32_t>(wParam), INPUT_KEYUP, scanCode, 0);
-        return 0;
-    case WM_SYSCOMMAND:
-        if ((wParam & 0xFFF0) == SC_CLOSE) {
-            if (platformApplication && !platformApplication->IsExitAllowed())
-                return 0;
-            core->active = false;
-        }
-        return DefaultWindowProcedure(target, message, wParam, lParam);
-    case WM_MOUSEMOVE: {
-        const int32_t x = LParamX(lParam), y = LParamY(lParam);
-        if (x == lastMoveX && y == lastMoveY)
-            return 0;
-        lastMoveX = x;
-        lastMoveY = y;
-        QueueMouse(core, INPUT_MOUSEMOVE, 0, 0, lParam);
-        return 0;
-    }
-    case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN:
-    case WM_MBUTTONDOWN:
-        target->Focus();
-        QueueMouse(core, INPUT_MBUTTONDOWN, ButtonOf(message), 0, lParam);
-        return 0;
-    case WM_LBUTTONUP:
-    case WM_RBUTTONUP:
-    case WM_MBUTTONUP:
-        QueueMouse(core, INPUT_MBUTTONUP, ButtonOf(message), 0, lParam);
-        return 0;
-    case WM_LBUTTONDBLCLK:
-    case WM_RBUTTONDBLCLK:
-    case WM_MBUTTONDBLCLK:
-        QueueMouse(core, INPUT_MBUTTONDOWN, ButtonOf(message), INPUT_REPEAT, lParam);
-        return 0;
-    case WM_MOUSEWHEEL:
-        QueueMouse(core, INPUT_MOUSEWHEEL, static_cast<int16_t>(HighWord(wParam)) / 120, 0, lParam);
-        return 0;
-    default:
-        return DefaultWindowProcedure(target, message, wParam, lParam);
-    }
+        return platform::DefaultWindowProcedure(target, message, wParam, lParam);
+    // Alt+F4 closes through the close command, which asks the application;
+    // Alt+Tab belongs to the desktop.
+    WindowMessageRules rules;
+    rules.exitAllowed = &PlatformExitAllowed;
+    rules.queueAltTab = false;
+    rules.lastMoveX = &lastMoveX;
+    rules.lastMoveY = &lastMoveY;
+    return core->TranslateWindowMessage(target, message, wParam, lParam, rules);
 }
 
 } // namespace wf

@@ -11,6 +11,7 @@ namespace {
 bool allowToggle = true;
 bool allowExit = true;
 int afterToggles = 0;
+int exitAsks = 0;
 
 bool BeforeToggle()
 {
@@ -25,6 +26,7 @@ bool AfterToggle()
 
 bool Exit()
 {
+    ++exitAsks;
     return allowExit;
 }
 
@@ -154,4 +156,50 @@ TEST_F(CoreWindowProcedure, ActivationArmsAndCancelsTheToggleTimer)
     Send(WM_ACTIVATE, WA_ACTIVE | (1u << 16));
     EXPECT_FALSE(core->active);
     core->d3d = nullptr;
+}
+
+TEST_F(CoreWindowProcedure, RulesSetWhereWindowProceduresDiffer)
+{
+    int32_t lastX = 0, lastY = 0;
+    WindowMessageRules shell;
+    shell.exitAllowed = &Exit;
+    shell.queueAltTab = false;
+    shell.lastMoveX = &lastX;
+    shell.lastMoveY = &lastY;
+    WindowMessageRules own;
+    own.exitAllowed = &Exit;
+    own.askExitOnAltF4 = true;
+    struct Case {
+        const char* name;
+        const WindowMessageRules& rules;
+        bool exitAllowed;
+        uint32_t message;
+        uintptr_t wParam;
+        intptr_t lParam;
+        int queued;
+        int asks;
+        bool activeAfter;
+    } cases[] = {
+        { "Alt+Tab queued", own, true, WM_SYSKEYDOWN, VK_TAB, 0, 1, 0, true },
+        { "Alt+Tab dropped", shell, true, WM_SYSKEYDOWN, VK_TAB, 0, 0, 0, true },
+        { "Alt+F4 asks first", own, false, WM_SYSKEYDOWN, VK_F4, 0, 0, 1, true },
+        { "Alt+F4 leaves it to the close command", shell, false, WM_SYSKEYDOWN, VK_F4, 0, 0, 0, true },
+        { "refused close", shell, false, WM_SYSCOMMAND, SC_CLOSE, 0, 0, 1, true },
+        { "allowed close", shell, true, WM_SYSCOMMAND, SC_CLOSE, 0, 0, 1, false },
+        { "move to the start place dropped", shell, true, WM_MOUSEMOVE, 0, MakeLParam(0, 0), 0, 0, true },
+        { "move queued", shell, true, WM_MOUSEMOVE, 0, MakeLParam(3, 4), 1, 0, true },
+        { "move to the same place dropped", shell, true, WM_MOUSEMOVE, 0, MakeLParam(3, 4), 0, 0, true },
+        { "every move queued", own, true, WM_MOUSEMOVE, 0, MakeLParam(3, 4), 1, 0, true },
+    };
+    for (const Case& c : cases) {
+        core->active = true;
+        allowExit = c.exitAllowed;
+        exitAsks = 0;
+        EXPECT_EQ(core->TranslateWindowMessage(nullptr, c.message, c.wParam, c.lParam, c.rules), 0) << c.name;
+        EXPECT_EQ(QueuedEvents(), c.queued) << c.name;
+        EXPECT_EQ(exitAsks, c.asks) << c.name;
+        EXPECT_EQ(core->active, c.activeAfter) << c.name;
+    }
+    EXPECT_EQ(lastX, 3);
+    EXPECT_EQ(lastY, 4);
 }

@@ -286,6 +286,28 @@ TEST_F(ApplicationLifeTest, FullScreenAndBackKeepsTheWindowsPlace)
     ZEK_SetGraphicsBackend(nullptr);
 }
 
+TEST_F(ApplicationLifeTest, ShellProcedureDropsAltTabAndRepeatedMoves)
+{
+    RecordingApplication app;
+    ZEK_Impl* core = ZEK_Impl::AcquireInstance();
+    const auto send = [](uint32_t message, uintptr_t wParam, intptr_t lParam) {
+        return wf::ApplicationWin32::WindowProcedure(nullptr, message, wParam, lParam);
+    };
+    send(platform::WM_SYSKEYDOWN, platform::VK_TAB, 0);
+    send(platform::WM_MOUSEMOVE, 0, platform::MakeLParam(7, 9));
+    send(platform::WM_MOUSEMOVE, 0, platform::MakeLParam(7, 9));
+    send(platform::WM_SYSKEYDOWN, 'X', 0);
+    RawInputEvent event;
+    ASSERT_TRUE(core->Input_PopEvent(&event));
+    EXPECT_EQ(event.type, INPUT_MOUSEMOVE);
+    EXPECT_FLOAT_EQ(event.x, 7);
+    ASSERT_TRUE(core->Input_PopEvent(&event));
+    EXPECT_EQ(event.type, INPUT_KEYDOWN);
+    EXPECT_EQ(event.key, 'X');
+    EXPECT_FALSE(core->Input_PopEvent(&event));
+    core->System_Release();
+}
+
 TEST_F(ApplicationLifeTest, SaveFolderNamesAndFallback)
 {
     RecordingApplication app;
