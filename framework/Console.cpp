@@ -18,8 +18,6 @@ namespace wf {
 
 namespace {
 
-// Control bit of an input event's flags.
-const int32_t kControlFlag = 2;
 const float kLayoutWidth = 1024.0f;
 
 Console* mainConsole = nullptr;
@@ -152,7 +150,7 @@ bool Console::KeyDown(InputEvent* event)
         handled = true;
         break;
     case 86:
-        if (event->flags & kControlFlag) {
+        if (event->flags & InputEvent::ControlFlag) {
             PasteClipboard();
             handled = true;
         }

@@ -4,6 +4,22 @@
 
 namespace wf {
 
+namespace {
+
+constexpr bool Same(int32_t a, int32_t b)
+{
+    return a == b;
+}
+
+} // namespace
+
+// Engine events' flags are passed on as they are.
+static_assert(Same(InputEvent::ShiftFlag, INPUT_SHIFT) && Same(InputEvent::ControlFlag, INPUT_CTRL)
+        && Same(InputEvent::AltFlag, INPUT_ALT) && Same(InputEvent::CapsLockFlag, INPUT_CAPSLOCK)
+        && Same(InputEvent::ScrollLockFlag, INPUT_SCROLLLOCK) && Same(InputEvent::NumLockFlag, INPUT_NUMLOCK)
+        && Same(InputEvent::RepeatFlag, INPUT_REPEAT),
+    "input event flags are the engine's");
+
 int32_t InputEvent::TypeForEngineEvent(int32_t rawType, int32_t rawKey)
 {
     switch (rawType) {

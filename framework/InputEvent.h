@@ -25,6 +25,19 @@ public:
         KeyUp = 8,
     };
 
+    // Bits of flags; the numbers are fixed too.
+    enum Flag : int32_t {
+        ShiftFlag = 1,
+        ControlFlag = 2,
+        AltFlag = 4,
+        CapsLockFlag = 8,
+        ScrollLockFlag = 16,
+        NumLockFlag = 32,
+        // A repeated key down, or the second press of a double click.
+        RepeatFlag = 64,
+        DoubleClickFlag = 64,
+    };
+
     InputEvent(float x, float y, int32_t type, int32_t wheel, int32_t key, int32_t chr, int32_t flags)
         : x(x)
         , y(y)
@@ -52,8 +65,7 @@ public:
     int32_t key;
     // Character of a key-down event; -1 in enter and exit events.
     int32_t chr;
-    // Modifier bits: 1 shift, 2 ctrl, 4 alt, 8 caps, 16 scroll, 32 num lock,
-    // 64 repeat or double click.
+    // Flag bits: modifiers, locks, repeat or double click.
     int32_t flags;
 };
 

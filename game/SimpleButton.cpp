@@ -14,8 +14,6 @@
 
 namespace {
 
-const int32_t doubleClickFlag = 64;
-
 ph::Pointer<wf::AudioTrack> SoundNamed(const ph::string& name)
 {
     wf::AudioManager* manager = wf::AudioManager::GetInstance();
@@ -175,7 +173,7 @@ bool SimpleButton::HitTest(float x, float y)
 
 bool SimpleButton::LeftMouseDown(wf::InputEvent* event)
 {
-    doubleClick = event && (event->flags & doubleClickFlag) != 0;
+    doubleClick = event && (event->flags & wf::InputEvent::DoubleClickFlag) != 0;
     SetLeftPressed(true);
     return IsEnabled();
 }
