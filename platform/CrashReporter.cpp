@@ -436,11 +436,6 @@ const CrashTime& CrashLocalTime()
     return crashTime;
 }
 
-const char* CrashReportText()
-{
-    return report;
-}
-
 namespace {
 
 SnapshotResult SaveSnapshotHere(const char* path)

@@ -45,8 +45,6 @@ void InstallCrashHandlers();
 // During a crash
 // Time of the crash being handled (the install time before any crash).
 const CrashTime& CrashLocalTime();
-// The text report of the crash being handled.
-const char* CrashReportText();
 // Creates the archive at path (exclusively, never through a link) holding the
 // report as "report.txt". Exists when a file or link is already there.
 SnapshotResult SaveCrashSnapshot(const char* path);

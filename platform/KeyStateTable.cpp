@@ -33,11 +33,6 @@ int16_t KeyStateTable::GetKeyState(int32_t key) const
     return static_cast<int16_t>(((value & 0x80) ? 0xFF80 : 0) | (value & 0x01));
 }
 
-void KeyStateTable::CopyTo(uint8_t* bytes) const
-{
-    std::memcpy(bytes, states, sizeof(states));
-}
-
 void KeyStateTable::SetDown(int32_t key, bool down)
 {
     if (key < 0 || key > 255)

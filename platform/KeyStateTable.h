@@ -17,8 +17,6 @@ public:
     bool IsToggled(int32_t key) const;
     // GetKeyState stand-in: negative when held, low bit the toggle.
     int16_t GetKeyState(int32_t key) const;
-    // Copy of all 256 bytes.
-    void CopyTo(uint8_t* bytes) const;
     const uint8_t* Bytes() const { return states; }
 
     // Updates

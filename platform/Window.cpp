@@ -111,11 +111,6 @@ void Window::Minimize()
         SDL_MinimizeWindow(sdlWindow);
 }
 
-bool Window::IsMinimized() const
-{
-    return sdlWindow && (SDL_GetWindowFlags(sdlWindow) & SDL_WINDOW_MINIMIZED) != 0;
-}
-
 void Window::SetFullScreen(bool fullScreen)
 {
     if (sdlWindow)

@@ -35,7 +35,6 @@ public:
     void SetTitle(const std::string& title);
     void Show();
     void Minimize();
-    bool IsMinimized() const;
     // Desktop full screen or a normal window.
     void SetFullScreen(bool fullScreen);
     void SetPosition(int32_t x, int32_t y);
