@@ -5,7 +5,6 @@
 #include "base/FileSystem.h"
 #include "base/IInputStream.h"
 #include "base/Log.h"
-#include "enginecore/ZEK_Impl.h"
 
 namespace {
 
@@ -22,7 +21,6 @@ bool IsSpace(char c)
 } // namespace
 
 StringTable::StringTable(const std::string& fileName)
-    : core(ZEK_Impl::AcquireInstance())
 {
     ph::IInputStream* stream = ph::FileSystem::Instance()->OpenForRead(fileName, false);
     if (!stream)
@@ -34,10 +32,7 @@ StringTable::StringTable(const std::string& fileName)
     Parse(data.data(), got, fileName);
 }
 
-StringTable::~StringTable()
-{
-    core->System_Release();
-}
+StringTable::~StringTable() = default;
 
 const char* StringTable::Find(const std::string& name) const
 {

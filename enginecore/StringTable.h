@@ -1,5 +1,7 @@
 #pragma once
 
+#include "enginecore/CoreReference.h"
+
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -33,7 +35,7 @@ private:
 
     void ReportFormatError(const std::string& fileName);
 
-    ZEK* core = nullptr;
+    CoreReference core;
     // Oldest first; lookups run from the back.
     std::vector<Entry> entries;
 };

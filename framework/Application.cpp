@@ -41,7 +41,6 @@ pr::RenderContext* Application::GetRenderContext()
 
 Application::Application()
 {
-    core = ZEK_Impl::AcquireInstance();
     runLoop = ph::AdoptPointer(new RunLoop);
     runLoop->SetDelegate(this);
     currentApplication = this;
@@ -81,10 +80,8 @@ void Application::Teardown()
         audio->Shutdown();
     }
     if (core) {
-        ZEK* dropping = core;
-        core = nullptr;
         window = nullptr;
-        dropping->System_Release();
+        core.Release();
     }
     dragMove = nullptr;
     dragEnd = nullptr;

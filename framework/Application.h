@@ -4,6 +4,7 @@
 
 #include "base/Pointer.h"
 #include "base/Vector.h"
+#include "enginecore/CoreReference.h"
 #include "framework/ApplicationWin32.h"
 #include "framework/CompositeObject.h"
 #include "framework/Invocation.h"
@@ -164,8 +165,8 @@ protected:
     int32_t iconResource = 0;
     ph::string iniFileName = "app.ini";
     ph::string logName = "app.log";
-    // The engine core's reference.
-    ZEK* core = nullptr;
+    // The engine core's reference, given back at teardown.
+    CoreReference core;
 
 private:
     // Mode table: the engine core's cursor handle and hide flag.

@@ -1,7 +1,7 @@
 #include "framework/Button.h"
 
 #include "base/AffineTransform.h"
-#include "enginecore/ZEK_Impl.h"
+#include "enginecore/CoreReference.h"
 #include "framework/TextField.h"
 #include "render/Animation.h"
 #include "render/Texture.h"
@@ -128,9 +128,8 @@ void Button::Render()
             quad.v[i].y = corners[i].y;
             quad.v[i].colour = colour;
         }
-        ZEK_Impl* core = ZEK_Impl::AcquireInstance();
+        CoreReference core;
         core->Gfx_DrawLayeredQuad(&quad);
-        core->System_Release();
     }
     EndClip();
 }

@@ -2,6 +2,7 @@
 
 #include "base/AutoreleasePool.h"
 #include "base/StringUtils.h"
+#include "enginecore/CoreReference.h"
 #include "enginecore/ZEK_Impl.h"
 #include "framework/Application.h"
 #include "framework/ConsoleAppender.h"
@@ -267,7 +268,7 @@ void Console::BlockExecution()
     Console* outerConsole = blockingConsole;
     ZEK_Callback outerSaved = savedFrameCallback;
     blockingConsole = this;
-    ZEK* core = ZEK_Impl::AcquireInstance();
+    CoreReference core;
     savedFrameCallback = core->System_GetCallback(Callback_Frame);
     core->System_SetCallback(Callback_Frame, &Console::NestedFrame);
     core->System_Start();
@@ -278,7 +279,6 @@ void Console::BlockExecution()
     flags &= ~WaitingFlag;
     blockingConsole = outerConsole;
     savedFrameCallback = outerSaved;
-    core->System_Release();
 }
 
 bool Console::NestedFrame()
@@ -287,7 +287,7 @@ bool Console::NestedFrame()
     if (!console)
         return true;
     ph::AutoreleasePool pool;
-    ZEK* core = ZEK_Impl::AcquireInstance();
+    CoreReference core;
     const float dt = core->Clock_FrameDelta();
     console->DeliverQueuedKeys();
     console->Update(dt);
@@ -296,7 +296,6 @@ bool Console::NestedFrame()
         core->System_SetCallback(Callback_Frame, savedFrameCallback);
         savedFrameCallback = nullptr;
     }
-    core->System_Release();
     return answered;
 }
 

@@ -1,6 +1,5 @@
 #include "framework/ParticleEmitter.h"
 
-#include "enginecore/ZEK_Impl.h"
 #include "render/Animation.h"
 
 #include <algorithm>
@@ -52,16 +51,12 @@ void ParticleEmitter::BoundsRect::Extend(float px, float py)
 }
 
 ParticleEmitter::ParticleEmitter(pr::Animation* sprite, const ph::string& descriptionName)
-    : core(ZEK_Impl::AcquireInstance())
 {
     description.sprite = sprite;
-    LoadParticleDescription(core, descriptionName, description);
+    LoadParticleDescription(core.Get(), descriptionName, description);
 }
 
-ParticleEmitter::~ParticleEmitter()
-{
-    core->System_Release();
-}
+ParticleEmitter::~ParticleEmitter() = default;
 
 void ParticleEmitter::Fire()
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "enginecore/CoreReference.h"
 #include "framework/ParticleDescription.h"
 
 #include <cstdint>
@@ -102,7 +103,7 @@ private:
     BoundsRect bounds;
     bool tracking = false;
     float opacityMultiplier = 1;
-    ZEK* core;
+    CoreReference core;
     Particle particles[maxParticles];
 };
 

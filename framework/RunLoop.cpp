@@ -1,8 +1,8 @@
 #include "framework/RunLoop.h"
 
 #include "base/Pointer.h"
+#include "enginecore/CoreReference.h"
 #include "enginecore/ZEK.h"
-#include "enginecore/ZEK_Impl.h"
 
 #include <algorithm>
 
@@ -16,22 +16,6 @@ std::deque<RunLoop*>& LoopStack()
     static std::deque<RunLoop*> stack;
     return stack;
 }
-
-// One engine-core reference for the length of a scope.
-class CoreReference {
-public:
-    CoreReference()
-        : core(ZEK_Impl::AcquireInstance())
-    {
-    }
-    CoreReference(const CoreReference&) = delete;
-    CoreReference& operator=(const CoreReference&) = delete;
-    ~CoreReference() { core->System_Release(); }
-    ZEK* operator->() const { return core; }
-
-private:
-    ZEK* core;
-};
 
 } // namespace
 

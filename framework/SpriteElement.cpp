@@ -1,7 +1,7 @@
 #include "framework/SpriteElement.h"
 
 #include "base/AffineTransform.h"
-#include "enginecore/ZEK_Impl.h"
+#include "enginecore/CoreReference.h"
 #include "render/Animation.h"
 
 #include <algorithm>
@@ -110,9 +110,8 @@ void SpriteElement::Render()
         quad.v[i].y = worldCorners[i].y;
         quad.v[i].colour = drawn;
     }
-    ZEK_Impl* core = ZEK_Impl::AcquireInstance();
+    CoreReference core;
     core->Gfx_DrawLayeredQuad(&quad);
-    core->System_Release();
 }
 
 bool SpriteElement::HitTest(float x, float y)

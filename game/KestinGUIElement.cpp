@@ -1,7 +1,7 @@
 #include "game/KestinGUIElement.h"
 
 #include "base/AutoreleasePool.h"
-#include "enginecore/ZEK_Impl.h"
+#include "enginecore/CoreReference.h"
 #include "framework/InputEvent.h"
 #include "game/Event.h"
 #include "game/GUIEffect.h"
@@ -80,7 +80,6 @@ void KestinGUIElement::DrawStretched(GfxQuad quad, const ph::Rect& bounds, uint3
         quad.v[i].y = ys[i];
         quad.v[i].colour = argb;
     }
-    ZEK_Impl* core = ZEK_Impl::AcquireInstance();
+    CoreReference core;
     core->Gfx_DrawLayeredQuad(&quad);
-    core->System_Release();
 }

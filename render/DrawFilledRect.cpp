@@ -1,7 +1,7 @@
 #include "render/DrawFilledRect.h"
 
+#include "enginecore/CoreReference.h"
 #include "enginecore/ZEK.h"
-#include "enginecore/ZEK_Impl.h"
 
 namespace pr {
 
@@ -18,9 +18,8 @@ void DrawFilledRect(float x, float y, float w, float h, uint32_t colour)
         quad.v[i].colour = colour;
     }
     quad.blend = BLEND_COLORADD | BLEND_ALPHABLEND;
-    ZEK* core = ZEK_Impl::AcquireInstance();
+    CoreReference core;
     core->Gfx_DrawQuad(&quad);
-    core->System_Release();
 }
 
 } // namespace pr

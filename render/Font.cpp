@@ -1,7 +1,6 @@
 #include "render/Font.h"
 
 #include "base/Log.h"
-#include "enginecore/ZEK_Impl.h"
 #include "render/FontParser.h"
 #include "render/Renderer.h"
 #include "render/Sprite.h"
@@ -25,7 +24,6 @@ void Font::SpriteDeleter::operator()(Sprite* sprite) const
 
 Font::Font(const ph::string& descriptionFile)
     : name(descriptionFile)
-    , core(ZEK_Impl::AcquireInstance())
 {
     uint32_t size = 0;
     void* data = core->Res_ReadFile(name.c_str(), &size);
@@ -38,7 +36,6 @@ Font::Font(const ph::string& descriptionFile)
 
 Font::Font(Texture* texture_, const ph::string& description)
     : texture(texture_)
-    , core(ZEK_Impl::AcquireInstance())
 {
     Load(description);
 }
@@ -48,7 +45,6 @@ Font::~Font()
     for (auto& letter : letters)
         letter.reset();
     texture.Reset();
-    core->System_Release();
 }
 
 void Font::Load(const ph::string& text)

@@ -3,6 +3,7 @@
 #include "base/Pointer.h"
 #include "base/RefCounter.h"
 #include "base/String.h"
+#include "enginecore/CoreReference.h"
 #include "render/FontLayout.h"
 
 #include <cstdint>
@@ -71,7 +72,7 @@ private:
     float pre[256] = {};
     float post[256] = {};
     uint32_t colour = 0xFFFFFFFF;
-    ZEK* core;
+    CoreReference core;
 };
 
 } // namespace pr

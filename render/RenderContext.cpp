@@ -1,16 +1,22 @@
 #include "render/RenderContext.h"
 
-#include "enginecore/ZEK_Impl.h"
+#include "enginecore/CoreReference.h"
 
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 
 namespace pr {
 
 namespace {
 
-ZEK* frameCore = nullptr;
+// The frame's reference; never destroyed at exit, like a frame left open.
+std::optional<CoreReference>& FrameReference()
+{
+    static auto* reference = new std::optional<CoreReference>;
+    return *reference;
+}
 
 int32_t ScaleAndTruncate(int64_t value, float scale)
 {
@@ -30,8 +36,7 @@ bool RenderContext::BeginFrame()
         frameCounter = 1;
     // A frame whose reference was never dropped gives it back now.
     EndFrame();
-    ZEK* core = ZEK_Impl::AcquireInstance();
-    frameCore = core;
+    ZEK* core = FrameReference().emplace().Get();
     if (!core->Gfx_BeginScene(nullptr))
         return false;
     core->Gfx_FillColor(clearColor);
@@ -40,15 +45,12 @@ bool RenderContext::BeginFrame()
 
 ZEK* RenderContext::FrameCore()
 {
-    return frameCore;
+    return FrameReference() ? FrameReference()->Get() : nullptr;
 }
 
 void RenderContext::EndFrame()
 {
-    ZEK* core = frameCore;
-    frameCore = nullptr;
-    if (core)
-        core->System_Release();
+    FrameReference().reset();
 }
 
 void RenderContext::SetClipRect(int32_t x, int32_t y, int32_t w, int32_t h)
@@ -57,21 +59,19 @@ void RenderContext::SetClipRect(int32_t x, int32_t y, int32_t w, int32_t h)
     const int32_t sy = ScaleAndTruncate(y, renderScaleY);
     const int32_t sw = ScaleAndTruncate(std::llabs(int64_t(w)), renderScaleX);
     const int32_t sh = ScaleAndTruncate(std::llabs(int64_t(h)), renderScaleY);
-    ZEK* core = ZEK_Impl::AcquireInstance();
+    CoreReference core;
     // The all-zero rectangle would remove clipping; an empty clip must draw
     // nothing, and a negative height clamps to exactly that.
     if (sx == 0 && sy == 0 && sw == 0 && sh == 0)
         core->Gfx_SetClipRect(0, 0, 0, -1);
     else
         core->Gfx_SetClipRect(sx, sy, sw, sh);
-    core->System_Release();
 }
 
 void RenderContext::ResetClipRect()
 {
-    ZEK* core = ZEK_Impl::AcquireInstance();
+    CoreReference core;
     core->Gfx_SetClipRect(0, 0, 0, 0);
-    core->System_Release();
 }
 
 } // namespace pr

@@ -1,7 +1,6 @@
 #include "render/Sprite.h"
 
 #include "base/StringUtils.h"
-#include "enginecore/ZEK_Impl.h"
 #include "render/ResourceCache.h"
 #include "render/Texture.h"
 
@@ -23,7 +22,6 @@ uint32_t FadeAlpha(uint32_t argb, float factor)
 } // namespace
 
 Sprite::Sprite(const ph::string& textureName)
-    : core(ZEK_Impl::AcquireInstance())
 {
     ResourceCache* cache = ResourceCache::Current();
     Init(cache ? cache->GetTexture(textureName) : nullptr);
@@ -39,7 +37,6 @@ Sprite::Sprite(const ph::string& textureName)
 }
 
 Sprite::Sprite(Texture* texture_, float x, float y, float w, float h)
-    : core(ZEK_Impl::AcquireInstance())
 {
     Init(texture_);
     SetTextureRect(x, y, w, h);
@@ -47,8 +44,8 @@ Sprite::Sprite(Texture* texture_, float x, float y, float w, float h)
 
 Sprite::~Sprite()
 {
+    // The texture goes before the engine-core reference.
     texture.Reset();
-    core->System_Release();
 }
 
 void Sprite::Init(Texture* texture_)

@@ -3,6 +3,7 @@
 #include "base/Pointer.h"
 #include "base/RefCounter.h"
 #include "base/String.h"
+#include "enginecore/CoreReference.h"
 #include "enginecore/ZEK.h"
 
 #include <cstdint>
@@ -85,7 +86,7 @@ private:
     float textureW = 1, textureH = 1;
     float hotX = 0, hotY = 0;
     ph::Pointer<Texture> texture;
-    ZEK* core;
+    CoreReference core;
 };
 
 } // namespace pr
