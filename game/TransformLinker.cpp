@@ -34,6 +34,15 @@ void TransformLinker::SetTransformSource(wf::Element* newSource)
         return;
     }
     source = newSource;
+    HoldSource();
+}
+
+void TransformLinker::HoldSource()
+{
+    wf::Element* s = source.Get();
+    if (s && Holds(s, this))
+        s = nullptr;
+    heldSource = s;
 }
 
 void TransformLinker::SetTransformTarget(wf::Element* newTarget, bool rebase)
@@ -75,6 +84,7 @@ void TransformLinker::SetTransformTarget(wf::Element* newTarget, bool rebase)
     }
     Add(newTarget);
     target = newTarget;
+    HoldSource();
 }
 
 bool TransformLinker::UpdateTransform(int stamp)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Pointer.h"
 #include "base/WeakPointer.h"
 #include "framework/Element.h"
 
@@ -14,8 +15,10 @@ public:
     ~TransformLinker() override;
 
     // Follows this element from now on; null, the target, the linker and
-    // elements inside it are refused (the last two logged). Not retained:
-    // a source that died leaves the identity.
+    // elements inside it are refused (the last two logged). Retained, so a
+    // source destroyed by the tree keeps its last world transform and the
+    // target stays where it was; one that holds the linker is only watched
+    // (it outlives the linker as long as the linker is inside it).
     void SetTransformSource(wf::Element* source);
     // Takes the target's place in its parent and the target as child; with
     // rebase the target's position becomes relative to the source's corner.
@@ -24,7 +27,7 @@ public:
     // and a second target are refused with a log line.
     void SetTransformTarget(wf::Element* target, bool rebase);
 
-    // Null when none or it died.
+    // Null when none (or, watched, it died).
     wf::Element* GetTransformSource() const { return source.Get(); }
     wf::Element* GetTransformTarget() const { return target.Get(); }
 
@@ -36,9 +39,12 @@ private:
     bool Contains(const wf::Element* element) const;
     // True when inner is outer or lies inside it.
     static bool Holds(const wf::Object* outer, const wf::Object* inner);
+    // Retains the source unless it holds the linker: that would be a cycle.
+    void HoldSource();
 
     ph::WeakPointer<wf::Element> target;
     ph::WeakPointer<wf::Element> source;
+    ph::Pointer<wf::Element> heldSource;
 };
 
 // Links target to source (see SetTransformTarget); null when either is null.

@@ -3,6 +3,7 @@
 #include "base/AutoreleasePool.h"
 #include "base/Log.h"
 #include "base/Pointer.h"
+#include "base/WeakPointer.h"
 #include "framework/Element.h"
 #include "support/LogCapture.h"
 
@@ -79,18 +80,73 @@ TEST(TransformLinkerTest, LinkTable)
     }
 }
 
-TEST(TransformLinkerTest, ADeadSourceLeavesLayoutCoordinates)
+TEST(TransformLinkerTest, ADestroyedSourceKeepsTheTargetWhereItWas)
+{
+    ph::WeakPointer<Element> watch;
+    {
+        Scene scene;
+        TransformLinker* linker = LinkElementsTranformations(scene.source.Get(), scene.target.Get(), false);
+        ASSERT_NE(nullptr, linker);
+        EXPECT_EQ(ph::Vec2(240, 120), scene.TargetOrigin());
+        watch = scene.source.Get();
+        {
+            ph::AutoreleasePool pool;
+            scene.source->Destroy();
+            scene.source = nullptr;
+        }
+        EXPECT_EQ(ph::Vec2(240, 120), scene.TargetOrigin());
+        ASSERT_NE(nullptr, watch.Get()) << "the linker retains its source";
+        EXPECT_EQ(watch.Get(), linker->GetTransformSource());
+        EXPECT_EQ(nullptr, LinkElementsTranformations(nullptr, scene.target.Get(), true));
+        EXPECT_EQ(nullptr, LinkElementsTranformations(scene.sibling.Get(), nullptr, true));
+    }
+    EXPECT_EQ(nullptr, watch.Get()) << "and lets it go with itself";
+}
+
+// Destroys an element from its own update, while its parent walks them.
+class Destroyer : public Element {
+public:
+    explicit Destroyer(Element* victim_)
+        : victim(victim_)
+    {
+    }
+    bool Update(float dt) override
+    {
+        if (victim)
+            victim->Destroy();
+        victim = nullptr;
+        return Element::Update(dt);
+    }
+    Element* victim;
+};
+
+TEST(TransformLinkerTest, ASourceDestroyedDuringAnUpdateKeepsTheTargetInPlace)
 {
     Scene scene;
-    ASSERT_NE(nullptr, LinkElementsTranformations(scene.source.Get(), scene.target.Get(), false));
+    ASSERT_NE(nullptr, LinkElementsTranformations(scene.source.Get(), scene.target.Get(), true));
+    EXPECT_EQ(ph::Vec2(150, 80), scene.TargetOrigin());
     {
         ph::AutoreleasePool pool;
-        scene.source->Destroy();
+        scene.parent->Insert(ph::Autorelease(new Destroyer(scene.source.Get())), 0);
         scene.source = nullptr;
+        scene.parent->Update(0.1f);
+        scene.parent->Update(0.1f);
     }
     EXPECT_EQ(ph::Vec2(150, 80), scene.TargetOrigin());
-    EXPECT_EQ(nullptr, LinkElementsTranformations(nullptr, scene.target.Get(), true));
-    EXPECT_EQ(nullptr, LinkElementsTranformations(scene.sibling.Get(), nullptr, true));
+}
+
+TEST(TransformLinkerTest, ASourceHoldingTheLinkerIsWatchedNotRetained)
+{
+    ph::WeakPointer<Element> watch;
+    {
+        Scene scene;
+        scene.parent->SetXY(7, 0);
+        ASSERT_NE(nullptr, LinkElementsTranformations(scene.parent.Get(), scene.target.Get(), false));
+        // The target follows its parent's placement, as it did before.
+        EXPECT_EQ(ph::Vec2(157, 80), scene.TargetOrigin());
+        watch = scene.parent.Get();
+    }
+    EXPECT_EQ(nullptr, watch.Get()) << "no cycle keeps the tree alive";
 }
 
 TEST(TransformLinkerTest, RefusalTable)
