@@ -3,6 +3,7 @@
 #include "framework/script/ScriptHolder.h"
 #include "game/Event.h"
 #include "game/EventDispatcher.h"
+#include "game/GUIEffect.h"
 
 #include <luabind/luabind.hpp>
 
@@ -36,6 +37,18 @@ void RemoveListener(EventDispatcher& dispatcher, const ph::string& type, ph::Ref
     dispatcher.removeEventListener(type, AsListener(listener));
 }
 
+// Effects have no script base a counted value converts to: their own
+// overloads. A reference, so nil still goes to the ones above.
+void AddEffect(EventDispatcher& dispatcher, const ph::string& type, GUIEffect& effect)
+{
+    dispatcher.addEventListener(type, &effect);
+}
+
+void RemoveEffect(EventDispatcher& dispatcher, const ph::string& type, GUIEffect& effect)
+{
+    dispatcher.removeEventListener(type, &effect);
+}
+
 // The event is adopted for the walk: a script-constructed event hands its
 // creation reference over, which ends with the walk, and its script value
 // keeps its own reference, so the event then lives as long as that value.
@@ -60,7 +73,9 @@ void RegisterEventDispatcher(lua_State* L)
     using namespace luabind;
     module(L)[class_<EventDispatcher>("EventDispatcher")
                   .def("addEventListener", &AddListener)
+                  .def("addEventListener", &AddEffect)
                   .def("removeEventListener", &RemoveListener)
+                  .def("removeEventListener", &RemoveEffect)
                   .def("dispatchEvent", &DispatchFromScript)];
 }
 

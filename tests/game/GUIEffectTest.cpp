@@ -273,6 +273,32 @@ TEST_F(GUIEffectTest, AnOriginThatIsNoGUIElementStartsNothing)
     EXPECT_EQ(0u, CGUIEffectsManager::Instance()->GetInstanceCount());
 }
 
+TEST_F(GUIEffectTest, ScriptsAddAndRemoveEffectsAsListeners)
+{
+    Run(R"(
+        a = CreateSimpleLabel("a") b = CreateSimpleLabel("b")
+        shared = CreateFadeEffect(1)
+        a:addEventListener("show", shared) b:addEventListener("show", shared)
+        b:addEventListener("pulse", PulsatingEffect(0.2, 1, 1, false))
+        a:addEventListener("show", nil) a:removeEventListener("show", nil)
+        collectgarbage() collectgarbage()
+        assert(a:dispatchEvent(Event("show")) and b:dispatchEvent(Event("show")))
+        assert(b:dispatchEvent(Event("pulse")))
+        assert(a:IsSuspended() and b:IsSuspended())
+    )");
+    EXPECT_EQ(3u, CGUIEffectsManager::Instance()->GetInstanceCount());
+    Advance(0.25f);
+    Run(R"(
+        result = string.format("%.2f %.2f %.2f", a:GetOpacity(), b:GetOpacity(), b:GetScaleX())
+        a:removeEventListener("show", shared)
+        assert(a:dispatchEvent(Event("show")), "the type's entry stays")
+    )");
+    EXPECT_EQ("0.25 0.25 1.20", Global<std::string>("result"));
+    EXPECT_EQ(3u, CGUIEffectsManager::Instance()->GetInstanceCount()) << "the removed effect started nothing";
+    Advance(0.75f);
+    Run("assert(not a:IsSuspended() and not b:IsSuspended() and a:GetOpacity() == 1)");
+}
+
 TEST_F(GUIEffectTest, TheApplicationsTickAdvancesTheManager)
 {
     SimpleLabel* label = Triggered(CreateFadeEffect(-1));
