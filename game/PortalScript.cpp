@@ -1,8 +1,8 @@
 #include "game/PortalScript.h"
 
+#include "framework/script/ScriptConstruction.h"
 #include "framework/script/ScriptHolder.h"
 #include "game/GameObject.h"
-#include "game/GameObjectScript.h"
 #include "game/GameScreen.h"
 #include "game/Portal.h"
 
@@ -13,5 +13,5 @@ void RegisterPortal(lua_State* L)
     using namespace luabind;
     module(L)[class_<Portal, bases<GameObject>, wf::ScriptHolder<Portal>>("Portal").def(
         "GetDestination", &Portal::GetDestination)];
-    RefuseScriptConstruction(L, typeid(Portal), "nothing makes portals");
+    wf::RefuseScriptConstruction(L, typeid(Portal), "nothing makes portals");
 }

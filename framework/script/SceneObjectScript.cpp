@@ -10,6 +10,7 @@
 #include "framework/script/DirectCall.h"
 #include "framework/script/ScriptClass.h"
 #include "framework/script/ScriptColor.h"
+#include "framework/script/ScriptConstruction.h"
 #include "framework/script/ScriptHolder.h"
 #include "render/Animation.h"
 
@@ -136,6 +137,8 @@ void RegisterCompositionElement(lua_State* L)
                   .def("GetEffector", &CompositionElement::GetEffector)
                   .def("SetParentElement", &CompositionElement::SetParentElement),
         def("CreateCompositionElement", &CreateCompositionElement)];
+    RefuseScriptConstruction(
+        L, typeid(CompositionElement), "composition elements are made by CreateCompositionElement");
 }
 
 void RegisterCompositionSequence(lua_State* L)
@@ -169,6 +172,7 @@ void RegisterCompositionSequence(lua_State* L)
                .def("RegisterParentInfo", &Sequence::RegisterParentInfo)
                .def("ResolveParentInformation", &Sequence::ResolveParentInformation),
         def("CreateCompositionSequence", &CreateCompositionSequence)];
+    RefuseScriptConstruction(L, typeid(CompositionSequence), "sequences are made by CreateCompositionSequence");
 }
 
 } // namespace wf

@@ -30,6 +30,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -139,6 +140,33 @@ TEST_F(CompositionScriptTest, ScriptTable)
             RunLua("t_arm = nil");
         }
     }
+}
+
+TEST_F(CompositionScriptTest, ClassCallsAreRefusedTheFactoriesMakeThem)
+{
+    RunLua("class 't_Scene' (CompositionSequence)\n"
+           "function t_Scene:__init() CompositionSequence.__init(self) end");
+    struct Case {
+        const char* call;
+        const char* className;
+    };
+    const Case cases[] = {
+        { "CompositionElement()", "CompositionElement" },
+        { "CompositionElement('pic.png')", "CompositionElement" },
+        { "CompositionSequence()", "CompositionSequence" },
+        { "t_Scene()", "CompositionSequence" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.call);
+        ph::AutoreleasePool pool;
+        RunLua((std::string("t_made = nil t_ok, t_err = pcall(function() t_made = ") + c.call + " end)").c_str());
+        RunLua("assert(not t_ok and t_made == nil) t_err = tostring(t_err)");
+        const std::string err = luabind::object_cast<std::string>(luabind::globals(L)["t_err"]);
+        EXPECT_NE(std::string::npos, err.find(std::string("no constructor for class ") + c.className)) << err;
+    }
+    ph::AutoreleasePool pool;
+    RunLua("assert(CreateCompositionElement('pic.png') and CreateCompositionSequence())"
+           " assert(SpriteElement() ~= nil, 'the base keeps its constructor')");
 }
 
 TEST_F(CompositionScriptTest, APlayedSequenceEndsWithItsActionAndLeaves)
