@@ -1,5 +1,6 @@
 #include "framework/GUIControl.h"
 
+#include "base/Bits.h"
 #include "enginecore/ZEK_Impl.h"
 #include "framework/Application.h"
 #include "framework/AudioManager.h"
@@ -188,10 +189,7 @@ void GUIControl::Replay(AudioTrack* track)
 
 void GUIControl::SetFlag(uint32_t flag, bool on)
 {
-    if (on)
-        controlFlags |= flag;
-    else
-        controlFlags &= ~flag;
+    ph::SetBits(controlFlags, flag, on);
 }
 
 } // namespace wf

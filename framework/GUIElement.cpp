@@ -1,5 +1,7 @@
 #include "framework/GUIElement.h"
 
+#include "base/Bits.h"
+
 namespace wf {
 
 GUIElement::GUIElement() = default;
@@ -76,10 +78,7 @@ bool GUIElement::MouseExit(InputEvent*)
 
 void GUIElement::SetFlag(uint32_t flag, bool on)
 {
-    if (on)
-        guiFlags |= flag;
-    else
-        guiFlags &= ~flag;
+    ph::SetBits(guiFlags, flag, on);
 }
 
 } // namespace wf

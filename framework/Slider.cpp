@@ -1,6 +1,7 @@
 #include "framework/Slider.h"
 
 #include "base/AutoreleasePool.h"
+#include "base/Bits.h"
 #include "framework/Application.h"
 #include "render/Animation.h"
 
@@ -86,10 +87,7 @@ void Slider::DragEnded(ph::Vec2)
 
 void Slider::SetFlag(uint32_t flag, bool on)
 {
-    if (on)
-        sliderFlags |= flag;
-    else
-        sliderFlags &= ~flag;
+    ph::SetBits(sliderFlags, flag, on);
 }
 
 } // namespace wf

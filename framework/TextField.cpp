@@ -1,5 +1,6 @@
 #include "framework/TextField.h"
 
+#include "base/Bits.h"
 #include "enginecore/ZEK_Impl.h"
 #include "framework/NotificationCenter.h"
 #include "render/Font.h"
@@ -135,10 +136,7 @@ void TextField::Render()
 
 void TextField::SetFlag(uint32_t flag, bool on)
 {
-    if (on)
-        fieldFlags |= flag;
-    else
-        fieldFlags &= ~flag;
+    ph::SetBits(fieldFlags, flag, on);
 }
 
 } // namespace wf

@@ -2,6 +2,7 @@
 
 #include "base/AffineTransform.h"
 #include "base/AutoreleasePool.h"
+#include "base/Bits.h"
 #include "base/Log.h"
 #include "framework/Application.h"
 #include "framework/AudioManager.h"
@@ -217,10 +218,7 @@ bool SimpleButton::MouseEnter(wf::InputEvent* event)
 
 void SimpleButton::SetFlag(uint32_t flag, bool on)
 {
-    if (on)
-        buttonFlags |= flag;
-    else
-        buttonFlags &= ~flag;
+    ph::SetBits(buttonFlags, flag, on);
 }
 
 void SimpleButton::FollowMouse()
