@@ -2,7 +2,7 @@
 
 #include "enginecore/ZEK_Graphics.h"
 #include "enginecore/ZEK_Impl.h"
-#include "platform/Window.h"
+#include "platform/window/Window.h"
 
 #include <benchmark/benchmark.h>
 

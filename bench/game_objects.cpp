@@ -16,7 +16,7 @@
 #include "framework/script/ScriptHolder.h"
 #include "game/GameScreen.h"
 #include "main/ScriptRegistration.h"
-#include "platform/Window.h"
+#include "platform/window/Window.h"
 #include "render/Animation.h"
 #include "render/DX8Texture.h"
 

@@ -6,7 +6,7 @@
 #include "enginecore/ZEK_Impl.h"
 #include "framework/ParticleEmitter.h"
 #include "framework/ParticleSystem.h"
-#include "platform/FakeGraphicsDevice.h"
+#include "platform/graphics/FakeGraphicsDevice.h"
 #include "render/Animation.h"
 #include "tests/support/ParticleFiles.h"
 

@@ -4,8 +4,8 @@
 #include "bench/BenchCore.h"
 #include "enginecore/ZEK_Graphics.h"
 #include "enginecore/ZEK_Impl.h"
-#include "platform/FakeGraphicsDevice.h"
-#include "platform/Window.h"
+#include "platform/graphics/FakeGraphicsDevice.h"
+#include "platform/window/Window.h"
 
 #include <benchmark/benchmark.h>
 

@@ -16,11 +16,15 @@ function(kestin_layer name)
   endif()
 endfunction()
 
-# One test program per test folder, linking the given libraries; each test
-# runs in its own process through CTest.
+# One test program per test folder (and the listed subfolders), linking the
+# given libraries; each test runs in its own process through CTest.
 function(kestin_tests name)
-  cmake_parse_arguments(T "" "TIMEOUT" "DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  cmake_parse_arguments(T "" "TIMEOUT" "DIRS;DEPS" ${ARGN})
+  set(globs ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(d IN LISTS T_DIRS)
+    list(APPEND globs ${CMAKE_CURRENT_SOURCE_DIR}/${d}/*.cpp)
+  endforeach()
+  file(GLOB sources CONFIGURE_DEPENDS ${globs})
   if(NOT sources)
     return()
   endif()

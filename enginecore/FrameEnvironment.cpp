@@ -1,7 +1,7 @@
 #include "enginecore/FrameEnvironment.h"
 
-#include "platform/Clock.h"
-#include "platform/MessageQueue.h"
+#include "platform/window/Clock.h"
+#include "platform/input/MessageQueue.h"
 
 namespace {
 

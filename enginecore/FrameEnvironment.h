@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/Messages.h"
+#include "platform/input/Messages.h"
 
 // What the frame loop needs from the outside world: a 1 ms clock, a sleep
 // and a message source. The platform one is the default; tests script their own.

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "enginecore/ZEK.h"
-#include "platform/GraphicsDevice.h"
+#include "platform/graphics/GraphicsDevice.h"
 
 #include <cstdint>
 #include <vector>

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "enginecore/FrameEnvironment.h"
-#include "platform/Cursor.h"
-#include "platform/MessageQueue.h"
-#include "platform/Power.h"
-#include "platform/Window.h"
+#include "platform/window/Cursor.h"
+#include "platform/input/MessageQueue.h"
+#include "platform/desktop/Power.h"
+#include "platform/window/Window.h"
 #include "platform/files/FileNames.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "enginecore/WindowMessageRules.h"
 #include "enginecore/ZEK.h"
-#include "platform/Messages.h"
+#include "platform/input/Messages.h"
 
 class FrameEnvironment;
 struct ZEK_InputNode;

@@ -2,8 +2,8 @@
 // render targets and screenshots.
 #include "enginecore/ZEK_Graphics.h"
 #include "enginecore/ZEK_Impl.h"
-#include "platform/GLGraphicsDevice.h"
-#include "platform/Window.h"
+#include "platform/graphics/GLGraphicsDevice.h"
+#include "platform/window/Window.h"
 #include "platform/files/FileNames.h"
 
 #include <sys/stat.h>

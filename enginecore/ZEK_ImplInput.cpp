@@ -1,10 +1,10 @@
 #include "enginecore/ZEK_Impl.h"
-#include "platform/KeyStateTable.h"
-#include "platform/KeyTranslation.h"
-#include "platform/MessageQueue.h"
-#include "platform/Mouse.h"
-#include "platform/VirtualKeys.h"
-#include "platform/Window.h"
+#include "platform/input/KeyStateTable.h"
+#include "platform/input/KeyTranslation.h"
+#include "platform/input/MessageQueue.h"
+#include "platform/input/Mouse.h"
+#include "platform/input/VirtualKeys.h"
+#include "platform/window/Window.h"
 
 struct ZEK_InputNode {
     RawInputEvent event;

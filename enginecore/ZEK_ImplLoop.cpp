@@ -1,10 +1,10 @@
 #include "enginecore/FrameEnvironment.h"
 #include "enginecore/ZEK_Impl.h"
-#include "platform/Cursor.h"
-#include "platform/MessageQueue.h"
-#include "platform/Mouse.h"
-#include "platform/VirtualKeys.h"
-#include "platform/Window.h"
+#include "platform/window/Cursor.h"
+#include "platform/input/MessageQueue.h"
+#include "platform/input/Mouse.h"
+#include "platform/input/VirtualKeys.h"
+#include "platform/window/Window.h"
 
 using namespace platform;
 

@@ -11,8 +11,8 @@
 
 #include "enginecore/ResourcePack.h"
 #include "enginecore/ZEK_Impl.h"
-#include "platform/Clock.h"
-#include "platform/IniFile.h"
+#include "platform/window/Clock.h"
+#include "platform/desktop/IniFile.h"
 #include "platform/files/FileNames.h"
 
 struct ZEK_PackEntry {

@@ -2,8 +2,8 @@
 
 #include "base/FileSystem.h"
 #include "base/Log.h"
-#include "platform/AudioDevice.h"
-#include "platform/AudioStream.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/audio/AudioStream.h"
 
 namespace wf {
 

@@ -1,7 +1,7 @@
 #include "framework/AudioTrackImpl.h"
 
 #include "framework/AudioManager.h"
-#include "platform/AudioStream.h"
+#include "platform/audio/AudioStream.h"
 
 #include <algorithm>
 

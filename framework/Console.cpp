@@ -10,7 +10,7 @@
 #include "framework/RunLoop.h"
 #include "framework/script/ConsoleScript.h"
 #include "framework/script/ScriptCall.h"
-#include "platform/Clipboard.h"
+#include "platform/desktop/Clipboard.h"
 #include "render/DrawFilledRect.h"
 #include "render/Font.h"
 #include "render/ResourceCache.h"

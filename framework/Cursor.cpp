@@ -1,7 +1,7 @@
 #include "framework/Cursor.h"
 
 #include "base/AutoreleasePool.h"
-#include "platform/Cursor.h"
+#include "platform/window/Cursor.h"
 #include "render/Animation.h"
 
 namespace wf {

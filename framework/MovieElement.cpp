@@ -6,7 +6,7 @@
 #include "enginecore/ZEK_Impl.h"
 #include "framework/AudioManager.h"
 #include "framework/TheoraVideoClip.h"
-#include "platform/GraphicsDevice.h"
+#include "platform/graphics/GraphicsDevice.h"
 #include "render/Animation.h"
 #include "render/Renderer.h"
 

@@ -2,7 +2,7 @@
 
 #include "base/FileSystem.h"
 #include "base/Log.h"
-#include "platform/CrashReporter.h"
+#include "platform/crash/CrashReporter.h"
 
 #include <climits>
 #include <exception>

@@ -10,8 +10,8 @@
 #include "game/KestinAppScriptGlobals.h"
 #include "main/EntrySwitches.h"
 #include "main/ScriptRegistration.h"
-#include "platform/Clock.h"
-#include "platform/Debugger.h"
+#include "platform/window/Clock.h"
+#include "platform/crash/Debugger.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "render/DX8Renderer.h"
 
-#include "platform/GraphicsDevice.h"
+#include "platform/graphics/GraphicsDevice.h"
 #include "render/DX8Texture.h"
 
 #include <cstring>

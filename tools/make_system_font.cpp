@@ -9,7 +9,7 @@
 #include <stb_image_write.h>
 #include <stb_truetype.h>
 
-#include "platform/Windows1252.h"
+#include "platform/input/Windows1252.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 // The batcher end to end on the real GL context (offscreen driver).
 #include "enginecore/ZEK_Graphics.h"
 #include "enginecore/ZEK_Impl.h"
-#include "platform/GLGraphicsDevice.h"
-#include "platform/Window.h"
+#include "platform/graphics/GLGraphicsDevice.h"
+#include "platform/window/Window.h"
 #include "support/TempDir.h"
 #include "support/TestImages.h"
 

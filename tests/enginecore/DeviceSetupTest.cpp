@@ -2,7 +2,7 @@
 
 #include "support/TempDir.h"
 
-#include "platform/MessageQueue.h"
+#include "platform/input/MessageQueue.h"
 
 #include <sys/stat.h>
 

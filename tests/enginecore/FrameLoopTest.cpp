@@ -4,7 +4,7 @@
 
 #include "ScriptedEnvironment.h"
 #include "enginecore/ZEK_Impl.h"
-#include "platform/Window.h"
+#include "platform/window/Window.h"
 
 namespace {
 

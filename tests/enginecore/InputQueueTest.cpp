@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "enginecore/ZEK_Impl.h"
-#include "platform/KeyStateTable.h"
-#include "platform/Messages.h"
-#include "platform/VirtualKeys.h"
+#include "platform/input/KeyStateTable.h"
+#include "platform/input/Messages.h"
+#include "platform/input/VirtualKeys.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "enginecore/ZEK_Impl.h"
-#include "platform/Messages.h"
-#include "platform/VirtualKeys.h"
+#include "platform/input/Messages.h"
+#include "platform/input/VirtualKeys.h"
 
 using namespace platform;
 

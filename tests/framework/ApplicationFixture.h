@@ -10,7 +10,7 @@
 #include "enginecore/ZEK_Graphics.h"
 #include "enginecore/ZEK_Impl.h"
 #include "framework/Application.h"
-#include "platform/FakeGraphicsDevice.h"
+#include "platform/graphics/FakeGraphicsDevice.h"
 #include "support/TempDir.h"
 
 // An application whose warning boxes are recorded instead of shown.

@@ -8,8 +8,8 @@
 #include "enginecore/ZEK_Impl.h"
 #include "framework/Element.h"
 #include "framework/InputEvent.h"
-#include "platform/Cursor.h"
-#include "platform/KeyStateTable.h"
+#include "platform/window/Cursor.h"
+#include "platform/input/KeyStateTable.h"
 #include "support/LogCapture.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "framework/AudioManager.h"
 #include "base/FileSystem.h"
 #include "base/Log.h"
-#include "platform/AudioDevice.h"
+#include "platform/audio/AudioDevice.h"
 #include "support/AudioFixtures.h"
 #include "support/ChildProcess.h"
 #include "support/Fixtures.h"

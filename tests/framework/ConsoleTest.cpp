@@ -8,9 +8,9 @@
 #include "base/Log.h"
 #include "framework/Console.h"
 #include "framework/InputEvent.h"
-#include "platform/Clipboard.h"
-#include "platform/GLGraphicsDevice.h"
-#include "platform/Window.h"
+#include "platform/desktop/Clipboard.h"
+#include "platform/graphics/GLGraphicsDevice.h"
+#include "platform/window/Window.h"
 #include "support/LogCapture.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include "enginecore/ZEK_Impl.h"
 #include "framework/AudioManager.h"
 #include "framework/AudioTrack.h"
-#include "platform/AudioDevice.h"
-#include "platform/KeyStateTable.h"
-#include "platform/Messages.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/input/KeyStateTable.h"
+#include "platform/input/Messages.h"
 #include "support/AudioFixtures.h"
 #include "support/TempDir.h"
 

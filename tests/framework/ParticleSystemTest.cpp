@@ -4,7 +4,7 @@
 #include "enginecore/ZEK_Graphics.h"
 #include "enginecore/ZEK_Impl.h"
 #include "framework/ParticleEmitter.h"
-#include "platform/FakeGraphicsDevice.h"
+#include "platform/graphics/FakeGraphicsDevice.h"
 #include "render/Animation.h"
 #include "support/ParticleFiles.h"
 #include "support/TempDir.h"

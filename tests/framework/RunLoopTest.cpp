@@ -3,7 +3,7 @@
 #include "base/Pointer.h"
 #include "enginecore/FrameEnvironment.h"
 #include "enginecore/ZEK_Impl.h"
-#include "platform/Window.h"
+#include "platform/window/Window.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "base/AutoreleasePool.h"
 #include "framework/Application.h"
 #include "framework/InputEvent.h"
-#include "platform/KeyStateTable.h"
+#include "platform/input/KeyStateTable.h"
 #include "render/Animation.h"
 #include "render/RenderFixture.h"
 #include "render/ResourceCache.h"

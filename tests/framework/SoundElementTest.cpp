@@ -4,7 +4,7 @@
 #include "framework/AudioManager.h"
 #include "framework/CompositeObject.h"
 #include "framework/VoiceElement.h"
-#include "platform/AudioDevice.h"
+#include "platform/audio/AudioDevice.h"
 #include "support/AudioFixtures.h"
 #include "support/TempDir.h"
 

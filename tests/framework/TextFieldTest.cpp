@@ -3,11 +3,11 @@
 #include "enginecore/ZEK_Impl.h"
 #include "framework/Notification.h"
 #include "framework/NotificationCenter.h"
-#include "platform/KeyStateTable.h"
-#include "platform/MessageQueue.h"
-#include "platform/Messages.h"
-#include "platform/VirtualKeys.h"
-#include "platform/Window.h"
+#include "platform/input/KeyStateTable.h"
+#include "platform/input/MessageQueue.h"
+#include "platform/input/Messages.h"
+#include "platform/input/VirtualKeys.h"
+#include "platform/window/Window.h"
 
 #include <gtest/gtest.h>
 

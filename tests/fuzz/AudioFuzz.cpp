@@ -4,9 +4,9 @@
 
 #include "FuzzSupport.h"
 #include "base/Pointer.h"
-#include "platform/AudioDevice.h"
-#include "platform/AudioSource.h"
-#include "platform/AudioStream.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioStream.h"
 
 #include <cmath>
 #include <cstdlib>

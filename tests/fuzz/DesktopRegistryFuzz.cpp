@@ -2,8 +2,8 @@
 // a value set reads back, others keep theirs, a deleted one is gone.
 
 #include "FuzzSupport.h"
-#include "platform/DesktopRegistry.h"
-#include "platform/UserFolders.h"
+#include "platform/desktop/DesktopRegistry.h"
+#include "platform/desktop/UserFolders.h"
 
 #include <strings.h>
 

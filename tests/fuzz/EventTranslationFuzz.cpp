@@ -3,8 +3,8 @@
 // table stays a table of held and toggled bits.
 
 #include "FuzzSupport.h"
-#include "platform/EventTranslation.h"
-#include "platform/KeyStateTable.h"
+#include "platform/input/EventTranslation.h"
+#include "platform/input/KeyStateTable.h"
 
 #include <cstddef>
 #include <cstring>

@@ -3,8 +3,8 @@
 // BMP decodes to the same colours.
 
 #include "FuzzSupport.h"
-#include "platform/GfxTexture.h"
-#include "platform/ImageDecoder.h"
+#include "platform/graphics/GfxTexture.h"
+#include "platform/image/ImageDecoder.h"
 
 namespace {
 

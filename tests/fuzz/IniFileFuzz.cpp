@@ -2,7 +2,7 @@
 // every other key keeps its value.
 
 #include "FuzzSupport.h"
-#include "platform/IniFile.h"
+#include "platform/desktop/IniFile.h"
 
 #include <strings.h>
 

@@ -3,8 +3,8 @@
 // translation gives a character for any key state.
 
 #include "FuzzSupport.h"
-#include "platform/KeyTranslation.h"
-#include "platform/Windows1252.h"
+#include "platform/input/KeyTranslation.h"
+#include "platform/input/Windows1252.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "game/CrashReporting.h"
 #include "base/Log.h"
-#include "platform/CrashReporter.h"
+#include "platform/crash/CrashReporter.h"
 #include "support/ChildProcess.h"
 #include "support/TempDir.h"
 

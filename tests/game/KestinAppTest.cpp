@@ -6,7 +6,7 @@
 #include "framework/AudioManager.h"
 #include "framework/Cursor.h"
 #include "framework/ScriptVM.h"
-#include "platform/RecordingProcessLauncher.h"
+#include "platform/desktop/RecordingProcessLauncher.h"
 #include "support/LogCapture.h"
 #include "support/ScriptState.h"
 #include "support/TempDir.h"

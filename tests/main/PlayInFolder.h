@@ -3,7 +3,7 @@
 #include "base/Log.h"
 #include "framework/ScriptVM.h"
 #include "main/ScriptRegistration.h"
-#include "platform/DesktopServices.h"
+#include "platform/desktop/DesktopServices.h"
 #include "support/ChildProcess.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 
 #include "base/FileSystem.h"
 #include "base/Log.h"
-#include "platform/FakeGraphicsDevice.h"
+#include "platform/graphics/FakeGraphicsDevice.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 #include "support/TestImages.h"

@@ -3,7 +3,7 @@
 #include "base/FileSystem.h"
 #include "enginecore/ZEK_Graphics.h"
 #include "enginecore/ZEK_Impl.h"
-#include "platform/FakeGraphicsDevice.h"
+#include "platform/graphics/FakeGraphicsDevice.h"
 #include "render/DX8Renderer.h"
 #include "render/ResourceCache.h"
 #include "render/Texture.h"

@@ -2,7 +2,7 @@
 
 #include "enginecore/ZEK_Graphics.h"
 #include "enginecore/ZEK_Impl.h"
-#include "platform/FakeGraphicsDevice.h"
+#include "platform/graphics/FakeGraphicsDevice.h"
 
 #include <gtest/gtest.h>
 

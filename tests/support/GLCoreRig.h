@@ -2,8 +2,8 @@
 
 #include "enginecore/ZEK_Graphics.h"
 #include "enginecore/ZEK_Impl.h"
-#include "platform/GLGraphicsDevice.h"
-#include "platform/Window.h"
+#include "platform/graphics/GLGraphicsDevice.h"
+#include "platform/window/Window.h"
 
 #include <cstdlib>
 #include <memory>

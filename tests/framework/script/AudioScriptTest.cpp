@@ -4,7 +4,7 @@
 #include "framework/AudioManager.h"
 #include "framework/ScriptVM.h"
 #include "framework/script/ObjectScript.h"
-#include "platform/AudioDevice.h"
+#include "platform/audio/AudioDevice.h"
 #include "support/AudioFixtures.h"
 #include "support/LogCapture.h"
 #include "support/ScriptState.h"

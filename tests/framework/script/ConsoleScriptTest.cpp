@@ -16,9 +16,9 @@
 #include "framework/script/ObjectScript.h"
 #include "framework/script/SceneObjectScript.h"
 #include "framework/script/ScriptHolder.h"
-#include "platform/MessageQueue.h"
-#include "platform/Messages.h"
-#include "platform/Window.h"
+#include "platform/input/MessageQueue.h"
+#include "platform/input/Messages.h"
+#include "platform/window/Window.h"
 #include "support/LogCapture.h"
 #include "support/ScriptState.h"
 
