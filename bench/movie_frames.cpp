@@ -9,8 +9,8 @@
 #include "bench/BenchCore.h"
 #include "enginecore/ZEK_Graphics.h"
 #include "enginecore/ZEK_Impl.h"
-#include "framework/MovieElement.h"
-#include "framework/TheoraVideoClip.h"
+#include "framework/media/MovieElement.h"
+#include "framework/media/TheoraVideoClip.h"
 #include "render/DX8Renderer.h"
 #include "support/TheoraFixtures.h"
 

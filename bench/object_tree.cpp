@@ -2,7 +2,7 @@
 // three-level tree, and the churn of children that live for one frame.
 #include "base/AutoreleasePool.h"
 #include "base/Pointer.h"
-#include "framework/CompositeObject.h"
+#include "framework/tree/CompositeObject.h"
 
 #include <benchmark/benchmark.h>
 

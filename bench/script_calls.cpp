@@ -7,8 +7,8 @@
 // "lua_function" rows are the same loop calling a Lua function, the floor.
 #include "base/Log.h"
 #include "base/Pointer.h"
-#include "framework/ScriptVM.h"
-#include "framework/SpriteElement.h"
+#include "framework/script/ScriptVM.h"
+#include "framework/tree/SpriteElement.h"
 #include "framework/script/ScriptCall.h"
 #include "framework/script/ScriptHolder.h"
 #include "game/GameObject.h"

@@ -2,7 +2,7 @@
 
 #include "base/Pointer.h"
 #include "base/String.h"
-#include "framework/Invocation.h"
+#include "framework/tree/Invocation.h"
 
 #include <vector>
 

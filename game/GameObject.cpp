@@ -2,9 +2,9 @@
 
 #include "base/AutoreleasePool.h"
 #include "base/Log.h"
-#include "framework/Application.h"
-#include "framework/InvocationScript.h"
-#include "framework/ParticleSystem.h"
+#include "framework/app/Application.h"
+#include "framework/tree/InvocationScript.h"
+#include "framework/particles/ParticleSystem.h"
 #include "game/Event.h"
 #include "game/GameScreen.h"
 #include "game/KestinApp.h"

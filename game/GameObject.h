@@ -2,7 +2,7 @@
 
 #include "base/Pointer.h"
 #include "base/String.h"
-#include "framework/SpriteElement.h"
+#include "framework/tree/SpriteElement.h"
 #include "framework/script/ScriptHolder.h"
 #include "game/EventDispatcher.h"
 #include "game/HoverCursor.h"

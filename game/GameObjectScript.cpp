@@ -1,6 +1,6 @@
 #include "game/GameObjectScript.h"
 
-#include "framework/ParticleSystem.h"
+#include "framework/particles/ParticleSystem.h"
 #include "framework/script/ScriptConstruction.h"
 #include "framework/script/ScriptHolder.h"
 #include "game/EventDispatcher.h"

@@ -2,7 +2,7 @@
 
 #include "base/AutoreleasePool.h"
 #include "base/Log.h"
-#include "framework/InputEvent.h"
+#include "framework/tree/InputEvent.h"
 #include "game/Event.h"
 #include "game/GameObject.h"
 #include "game/Task.h"

@@ -1,6 +1,6 @@
 #include "game/GameScreenScript.h"
 
-#include "framework/SpriteElement.h"
+#include "framework/tree/SpriteElement.h"
 #include "framework/script/ScriptAdopt.h"
 #include "framework/script/ScriptHolder.h"
 #include "game/GameObject.h"

@@ -1,8 +1,8 @@
 #include "game/HoverCursor.h"
 
-#include "framework/AudioManager.h"
-#include "framework/AudioTrack.h"
-#include "framework/Cursor.h"
+#include "framework/audio/AudioManager.h"
+#include "framework/audio/AudioTrack.h"
+#include "framework/app/Cursor.h"
 #include "game/KestinApp.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "base/Pointer.h"
 #include "base/String.h"
-#include "framework/Application.h"
+#include "framework/app/Application.h"
 
 #include <cstdint>
 #include <map>

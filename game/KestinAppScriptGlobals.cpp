@@ -1,6 +1,6 @@
 #include "game/KestinAppScriptGlobals.h"
 
-#include "framework/ScriptVM.h"
+#include "framework/script/ScriptVM.h"
 #include "framework/script/ScriptHolder.h"
 
 #include <luabind/luabind.hpp>

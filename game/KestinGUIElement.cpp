@@ -2,7 +2,7 @@
 
 #include "base/AutoreleasePool.h"
 #include "enginecore/CoreReference.h"
-#include "framework/InputEvent.h"
+#include "framework/tree/InputEvent.h"
 #include "game/Event.h"
 #include "game/GUIEffect.h"
 

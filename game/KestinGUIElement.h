@@ -3,7 +3,7 @@
 #include "base/Rect.h"
 #include "base/String.h"
 #include "enginecore/ZEK.h"
-#include "framework/GUIElement.h"
+#include "framework/gui/GUIElement.h"
 #include "game/EventDispatcher.h"
 #include "game/HoverCursor.h"
 

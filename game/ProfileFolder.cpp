@@ -4,7 +4,7 @@
 #include "base/FileWriter.h"
 #include "base/Log.h"
 #include "base/StringUtils.h"
-#include "framework/Application.h"
+#include "framework/app/Application.h"
 #include "platform/files/FileNames.h"
 
 #include <climits>

@@ -1,7 +1,7 @@
 #include "game/RandomAnimationHelper.h"
 
 #include "base/Log.h"
-#include "framework/Animator.h"
+#include "framework/animation/Animator.h"
 
 #include <boost/random/lagged_fibonacci.hpp>
 #include <boost/random/uniform_real.hpp>

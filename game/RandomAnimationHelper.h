@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/Pointer.h"
-#include "framework/Element.h"
+#include "framework/tree/Element.h"
 
 #include <cstdint>
 #include <memory>

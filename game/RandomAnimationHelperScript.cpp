@@ -1,6 +1,6 @@
 #include "game/RandomAnimationHelperScript.h"
 
-#include "framework/Animator.h"
+#include "framework/animation/Animator.h"
 #include "framework/script/ScriptHolder.h"
 #include "game/RandomAnimationHelper.h"
 

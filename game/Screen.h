@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/String.h"
-#include "framework/Element.h"
+#include "framework/tree/Element.h"
 
 namespace pr {
 class Animation;

@@ -1,6 +1,6 @@
 #include "game/ScreenScript.h"
 
-#include "framework/SpriteElement.h"
+#include "framework/tree/SpriteElement.h"
 #include "framework/script/ScriptHolder.h"
 #include "game/Screen.h"
 #include "game/ScreenStack.h"

@@ -1,6 +1,6 @@
 #include "game/ScreenSearch.h"
 
-#include "framework/Element.h"
+#include "framework/tree/Element.h"
 
 #include <unordered_set>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "game/ScreenStack.h"
 
 #include "base/Log.h"
-#include "framework/Application.h"
+#include "framework/app/Application.h"
 #include "game/Screen.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "game/ScreenStackScript.h"
 
-#include "framework/Object.h"
+#include "framework/tree/Object.h"
 #include "framework/script/ScriptAdopt.h"
 #include "framework/script/ScriptHolder.h"
 #include "game/Screen.h"

@@ -2,7 +2,7 @@
 
 #include "base/Pointer.h"
 #include "base/RefCounter.h"
-#include "framework/InputEvent.h"
+#include "framework/tree/InputEvent.h"
 #include "framework/script/ScriptAdopt.h"
 #include "framework/script/ScriptCall.h"
 #include "framework/script/ScriptHolder.h"

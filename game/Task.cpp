@@ -1,7 +1,7 @@
 #include "game/Task.h"
 
 #include "base/Log.h"
-#include "framework/InvocationScript.h"
+#include "framework/tree/InvocationScript.h"
 
 #include <algorithm>
 

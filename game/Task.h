@@ -3,7 +3,7 @@
 #include "base/Pointer.h"
 #include "base/RefCounter.h"
 #include "base/String.h"
-#include "framework/Invocation.h"
+#include "framework/tree/Invocation.h"
 #include "game/EventDispatcher.h"
 
 #include <vector>

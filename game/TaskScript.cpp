@@ -1,6 +1,6 @@
 #include "game/TaskScript.h"
 
-#include "framework/InvocationScript.h"
+#include "framework/tree/InvocationScript.h"
 #include "framework/script/ScriptAdopt.h"
 #include "framework/script/ScriptHolder.h"
 #include "game/EventDispatcher.h"

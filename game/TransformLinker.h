@@ -2,7 +2,7 @@
 
 #include "base/Pointer.h"
 #include "base/WeakPointer.h"
-#include "framework/Element.h"
+#include "framework/tree/Element.h"
 
 // Makes one element follow another's movement without changing its place
 // in the drawing order: the linker takes the target's place (and depth) in

@@ -1,4 +1,4 @@
-#include "framework/Console.h"
+#include "framework/console/Console.h"
 #include "main/ProgramEntry.h"
 #include "platform/files/FileNames.h"
 

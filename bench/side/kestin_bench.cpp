@@ -2,8 +2,8 @@
 // plus a global table BenchClock that lends the game the clocks it reports
 // with (Lua's own os.clock counts every thread of the process).
 #include "enginecore/ZEK_Impl.h"
-#include "framework/Console.h"
-#include "framework/ScriptVM.h"
+#include "framework/console/Console.h"
+#include "framework/script/ScriptVM.h"
 #include "main/ProgramEntry.h"
 
 #include <log4cplus/initializer.h>

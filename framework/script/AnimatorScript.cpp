@@ -2,7 +2,7 @@
 
 #include "base/Log.h"
 #include "base/RefCounter.h"
-#include "framework/Animator.h"
+#include "framework/animation/Animator.h"
 #include "framework/script/ScriptHolder.h"
 
 #include <luabind/luabind.hpp>

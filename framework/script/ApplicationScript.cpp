@@ -1,7 +1,7 @@
 #include "framework/script/ApplicationScript.h"
 
-#include "framework/Application.h"
-#include "framework/ScriptVM.h"
+#include "framework/app/Application.h"
+#include "framework/script/ScriptVM.h"
 #include "framework/script/ScriptHolder.h"
 
 #include <luabind/luabind.hpp>

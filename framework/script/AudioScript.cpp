@@ -1,8 +1,8 @@
 #include "framework/script/AudioScript.h"
 
-#include "framework/AudioManager.h"
-#include "framework/SoundElement.h"
-#include "framework/VoiceElement.h"
+#include "framework/audio/AudioManager.h"
+#include "framework/audio/SoundElement.h"
+#include "framework/audio/VoiceElement.h"
 #include "framework/script/ScriptClass.h"
 #include "framework/script/ScriptHolder.h"
 

@@ -1,7 +1,7 @@
 #include "framework/script/ConsoleScript.h"
 
-#include "framework/Console.h"
-#include "framework/ScriptVM.h"
+#include "framework/console/Console.h"
+#include "framework/script/ScriptVM.h"
 #include "framework/script/ScriptHolder.h"
 
 #include <lua.hpp>

@@ -1,6 +1,6 @@
 #include "framework/script/CursorScript.h"
 
-#include "framework/Cursor.h"
+#include "framework/app/Cursor.h"
 #include "framework/script/ScriptClass.h"
 #include "framework/script/ScriptHolder.h"
 #include "render/Animation.h"

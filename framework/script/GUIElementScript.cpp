@@ -1,7 +1,7 @@
 #include "framework/script/GUIElementScript.h"
 
-#include "framework/GUIElement.h"
-#include "framework/InvocationScript.h"
+#include "framework/gui/GUIElement.h"
+#include "framework/tree/InvocationScript.h"
 #include "framework/script/ScriptHolder.h"
 
 #include <luabind/luabind.hpp>

@@ -1,7 +1,7 @@
 #include "framework/script/LogScript.h"
 
 #include "base/Log.h"
-#include "framework/Console.h"
+#include "framework/console/Console.h"
 #include "framework/script/ScriptHolder.h"
 
 #include <luabind/luabind.hpp>

@@ -1,6 +1,6 @@
 #include "framework/script/MovieScript.h"
 
-#include "framework/MovieElement.h"
+#include "framework/media/MovieElement.h"
 #include "framework/script/ScriptHolder.h"
 
 #include <luabind/luabind.hpp>

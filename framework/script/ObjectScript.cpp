@@ -1,7 +1,7 @@
 #include "framework/script/ObjectScript.h"
 
-#include "framework/CompositeObject.h"
-#include "framework/Object.h"
+#include "framework/tree/CompositeObject.h"
+#include "framework/tree/Object.h"
 #include "framework/script/ScriptAdopt.h"
 #include "framework/script/ScriptClass.h"
 #include "framework/script/ScriptHolder.h"

@@ -1,7 +1,7 @@
 #include "framework/script/ParticleScript.h"
 
 #include "base/RefCounter.h"
-#include "framework/ParticleSystem.h"
+#include "framework/particles/ParticleSystem.h"
 #include "framework/script/ScriptHolder.h"
 #include "render/Animation.h"
 

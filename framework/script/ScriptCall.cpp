@@ -1,7 +1,7 @@
 #include "framework/script/ScriptCall.h"
 
 #include "base/Log.h"
-#include "framework/ScriptVM.h"
+#include "framework/script/ScriptVM.h"
 #include "framework/script/ScriptHolder.h"
 
 #include <luabind/detail/object_rep.hpp>

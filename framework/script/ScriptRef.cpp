@@ -1,6 +1,6 @@
 #include "framework/script/ScriptRef.h"
 
-#include "framework/ScriptVM.h"
+#include "framework/script/ScriptVM.h"
 
 namespace wf {
 

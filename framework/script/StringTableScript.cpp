@@ -1,6 +1,6 @@
 #include "framework/script/StringTableScript.h"
 
-#include "framework/StringTableRegistry.h"
+#include "framework/app/StringTableRegistry.h"
 #include "framework/script/ScriptHolder.h"
 
 #include <luabind/luabind.hpp>

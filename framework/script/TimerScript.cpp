@@ -1,7 +1,7 @@
 #include "framework/script/TimerScript.h"
 
-#include "framework/InvocationScript.h"
-#include "framework/Timer.h"
+#include "framework/tree/InvocationScript.h"
+#include "framework/animation/Timer.h"
 #include "framework/script/ScriptHolder.h"
 
 #include <luabind/luabind.hpp>

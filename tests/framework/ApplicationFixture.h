@@ -9,7 +9,7 @@
 
 #include "enginecore/ZEK_Graphics.h"
 #include "enginecore/ZEK_Impl.h"
-#include "framework/Application.h"
+#include "framework/app/Application.h"
 #include "platform/graphics/FakeGraphicsDevice.h"
 #include "support/TempDir.h"
 

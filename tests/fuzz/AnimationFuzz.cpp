@@ -6,9 +6,9 @@
 #include "FuzzSupport.h"
 #include "base/AutoreleasePool.h"
 #include "base/Pointer.h"
-#include "framework/AnimationTrace.h"
-#include "framework/Animator.h"
-#include "framework/Element.h"
+#include "framework/animation/AnimationTrace.h"
+#include "framework/animation/Animator.h"
+#include "framework/tree/Element.h"
 #include "render/Animation.h"
 #include "render/AnimationTimeline.h"
 

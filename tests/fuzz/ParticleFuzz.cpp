@@ -4,7 +4,7 @@
 
 #include "FuzzSupport.h"
 #include "enginecore/ZEK_Impl.h"
-#include "framework/ParticleEmitter.h"
+#include "framework/particles/ParticleEmitter.h"
 
 #include <cmath>
 #include <memory>

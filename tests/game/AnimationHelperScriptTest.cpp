@@ -1,8 +1,8 @@
 // The random animation helper and the transform linker driven from Lua.
 #include "base/AutoreleasePool.h"
 #include "base/Pointer.h"
-#include "framework/Element.h"
-#include "framework/ScriptVM.h"
+#include "framework/tree/Element.h"
+#include "framework/script/ScriptVM.h"
 #include "framework/script/AnimatorScript.h"
 #include "framework/script/ObjectScript.h"
 #include "framework/script/SceneObjectScript.h"

@@ -1,7 +1,7 @@
 // Events and dispatchers driven from Lua.
 #include "game/EventScript.h"
 #include "base/AutoreleasePool.h"
-#include "framework/ScriptVM.h"
+#include "framework/script/ScriptVM.h"
 #include "framework/script/ObjectScript.h"
 #include "framework/script/ScriptHolder.h"
 #include "game/Event.h"

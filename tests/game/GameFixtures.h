@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/ScriptVM.h"
+#include "framework/script/ScriptVM.h"
 #include "framework/script/ObjectScript.h"
 #include "framework/script/ParticleScript.h"
 #include "framework/script/RendererScript.h"

@@ -1,7 +1,7 @@
 #include "GameGUIFixture.h"
 
-#include "framework/Cursor.h"
-#include "framework/InputEvent.h"
+#include "framework/app/Cursor.h"
+#include "framework/tree/InputEvent.h"
 #include "game/Event.h"
 #include "game/KestinGUIElement.h"
 #include "game/SimpleButton.h"

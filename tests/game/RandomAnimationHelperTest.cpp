@@ -3,8 +3,8 @@
 #include "base/AutoreleasePool.h"
 #include "base/Log.h"
 #include "base/Pointer.h"
-#include "framework/Animator.h"
-#include "framework/Element.h"
+#include "framework/animation/Animator.h"
+#include "framework/tree/Element.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "framework/Application.h"
-#include "framework/ScriptVM.h"
+#include "framework/app/Application.h"
+#include "framework/script/ScriptVM.h"
 #include "framework/script/ObjectScript.h"
 #include "framework/script/RendererScript.h"
 #include "framework/script/SceneObjectScript.h"

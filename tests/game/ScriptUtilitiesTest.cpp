@@ -1,7 +1,7 @@
 // Points, rectangles and colour tables driven from Lua.
 #include "game/ScriptUtilities.h"
 #include "base/Rect.h"
-#include "framework/ScriptVM.h"
+#include "framework/script/ScriptVM.h"
 #include "framework/script/ScriptHolder.h"
 #include "support/ScriptState.h"
 

@@ -4,7 +4,7 @@
 #include "base/Log.h"
 #include "base/Pointer.h"
 #include "base/WeakPointer.h"
-#include "framework/Element.h"
+#include "framework/tree/Element.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/Log.h"
-#include "framework/ScriptVM.h"
+#include "framework/script/ScriptVM.h"
 #include "main/ScriptRegistration.h"
 #include "platform/desktop/DesktopServices.h"
 #include "support/ChildProcess.h"

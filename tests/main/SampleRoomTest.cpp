@@ -2,7 +2,7 @@
 // between frames into a headless game, the log checked for the click road.
 #include "PlayInFolder.h"
 #include "base/Log.h"
-#include "framework/ScriptVM.h"
+#include "framework/script/ScriptVM.h"
 #include "game/KestinApp.h"
 #include "main/ScriptRegistration.h"
 #include "support/TempDir.h"

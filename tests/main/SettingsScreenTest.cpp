@@ -2,7 +2,7 @@
 // frames: a slider dragged, a list row clicked, a name typed, OK clicked.
 #include "PlayInFolder.h"
 #include "base/Log.h"
-#include "framework/ScriptVM.h"
+#include "framework/script/ScriptVM.h"
 #include "game/KestinApp.h"
 #include "main/ScriptRegistration.h"
 #include "render/Font.h"

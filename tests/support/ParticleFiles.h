@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/ParticleDescription.h"
+#include "framework/particles/ParticleDescription.h"
 
 #include <cstdint>
 #include <cstring>

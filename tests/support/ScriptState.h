@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/ScriptVM.h"
+#include "framework/script/ScriptVM.h"
 #include "framework/script/ScriptHolder.h"
 
 #include <luabind/luabind.hpp>

@@ -2,8 +2,8 @@
 
 #include "base/AutoreleasePool.h"
 #include "base/Pointer.h"
-#include "framework/Cursor.h"
-#include "framework/ScriptVM.h"
+#include "framework/app/Cursor.h"
+#include "framework/script/ScriptVM.h"
 #include "framework/script/ObjectScript.h"
 #include "framework/script/RendererScript.h"
 #include "framework/script/ScriptHolder.h"

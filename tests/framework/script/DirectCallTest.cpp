@@ -4,7 +4,7 @@
 #include "base/Log.h"
 #include "base/Pointer.h"
 #include "base/RefCounter.h"
-#include "framework/ScriptVM.h"
+#include "framework/script/ScriptVM.h"
 #include "framework/script/ScriptHolder.h"
 #include "support/LogCapture.h"
 #include "support/ScriptState.h"

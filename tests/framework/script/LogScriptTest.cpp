@@ -7,8 +7,8 @@
 
 #include "base/FileSystem.h"
 #include "base/Log.h"
-#include "framework/Console.h"
-#include "framework/ScriptVM.h"
+#include "framework/console/Console.h"
+#include "framework/script/ScriptVM.h"
 #include "framework/script/LogScript.h"
 #include "framework/script/StringTableScript.h"
 #include "support/ChildProcess.h"

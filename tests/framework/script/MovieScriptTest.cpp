@@ -1,8 +1,8 @@
 #include "framework/script/MovieScript.h"
 
 #include "base/AutoreleasePool.h"
-#include "framework/MovieElement.h"
-#include "framework/ScriptVM.h"
+#include "framework/media/MovieElement.h"
+#include "framework/script/ScriptVM.h"
 #include "framework/script/ObjectScript.h"
 #include "framework/script/RendererScript.h"
 #include "framework/script/SceneObjectScript.h"

@@ -2,7 +2,7 @@
 #include "base/AutoreleasePool.h"
 #include "base/Log.h"
 #include "base/Pointer.h"
-#include "framework/ScriptVM.h"
+#include "framework/script/ScriptVM.h"
 #include "framework/script/ObjectScript.h"
 #include "framework/script/ScriptAdopt.h"
 #include "framework/script/ScriptCall.h"

@@ -1,7 +1,0 @@
-#include "framework/Invocation.h"
-
-namespace wf {
-
-Invocation::~Invocation() = default;
-
-} // namespace wf

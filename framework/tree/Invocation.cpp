@@ -1,0 +1,7 @@
+#include "framework/tree/Invocation.h"
+
+namespace wf {
+
+Invocation::~Invocation() = default;
+
+} // namespace wf
