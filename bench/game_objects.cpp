@@ -14,7 +14,7 @@
 #include "framework/tree/FindTopmostElement.h"
 #include "framework/script/ScriptVM.h"
 #include "framework/script/ScriptHolder.h"
-#include "game/GameScreen.h"
+#include "game/screens/GameScreen.h"
 #include "main/ScriptRegistration.h"
 #include "platform/window/Window.h"
 #include "render/Animation.h"

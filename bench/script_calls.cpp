@@ -11,7 +11,7 @@
 #include "framework/tree/SpriteElement.h"
 #include "framework/script/ScriptCall.h"
 #include "framework/script/ScriptHolder.h"
-#include "game/GameObject.h"
+#include "game/screens/GameObject.h"
 #include "main/ScriptRegistration.h"
 
 #include <benchmark/benchmark.h>

@@ -4,7 +4,7 @@
 
 #include "FuzzSupport.h"
 #include "base/FileSystem.h"
-#include "game/KestinAppLinks.h"
+#include "game/app/KestinAppLinks.h"
 #include "main/EntrySwitches.h"
 
 #include <vector>

@@ -6,10 +6,10 @@
 #include "framework/script/RendererScript.h"
 #include "framework/script/SceneObjectScript.h"
 #include "framework/script/ScriptHolder.h"
-#include "game/Screen.h"
-#include "game/ScreenScript.h"
-#include "game/ScreenStack.h"
-#include "game/ScreenStackScript.h"
+#include "game/screens/Screen.h"
+#include "game/script/ScreenScript.h"
+#include "game/screens/ScreenStack.h"
+#include "game/script/ScreenStackScript.h"
 
 #include <luabind/luabind.hpp>
 

@@ -3,7 +3,7 @@
 #include "PlayInFolder.h"
 #include "base/Log.h"
 #include "framework/script/ScriptVM.h"
-#include "game/KestinApp.h"
+#include "game/app/KestinApp.h"
 #include "main/ScriptRegistration.h"
 #include "render/Font.h"
 #include "render/ResourceCache.h"
