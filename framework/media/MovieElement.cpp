@@ -54,13 +54,17 @@ void MovieElement::PlayMovie(const ph::string& movieFile_, const ph::string& aud
         PH_LOG(1, "Can't open movie file: " << movieFile);
         return;
     }
-    clip.Adopt(TheoraVideoClip::Create(input, !audioFile.empty(), MaxPictureSide()));
+    ph::Pointer<TheoraVideoClip> theora(
+        TheoraVideoClip::Create(input, !audioFile.empty(), MaxPictureSide()), ph::adopt);
     input.Reset();
-    if (!clip->HasVideo()) {
-        PH_LOG(0, "Theora stream not found in file: " << movieFile);
-        clip.Reset();
+    if (!theora->HasVideo()) {
+        if (theora->GetRefusal().empty())
+            PH_LOG(0, "Theora stream not found in file: " << movieFile);
+        else
+            PH_LOG(0, "Theora stream refused in file: " << movieFile << ": " << theora->GetRefusal());
         return;
     }
+    clip = theora;
     if (!MakePicture()) {
         PH_LOG(0, "Can't create video texture for movie: " << movieFile);
         clip.Reset();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 namespace wf {
 
@@ -130,21 +131,45 @@ void TheoraVideoClip::FindVideoStream()
     }
 }
 
+bool TheoraVideoClip::Refuse(const ph::string& reason)
+{
+    PH_LOG(0, reason);
+    refusal = reason;
+    return false;
+}
+
 bool TheoraVideoClip::CheckInfo()
 {
-    if (info.fps_numerator == 0 || info.fps_denominator == 0) {
-        PH_LOG(0, "Theora stream has no frame rate: " << info.fps_numerator << "/" << info.fps_denominator);
-        return false;
-    }
-    if (info.pic_width == 0 || info.pic_height == 0 || info.pic_width > uint32_t(maxSide)
-        || info.pic_height > uint32_t(maxSide)) {
-        PH_LOG(0, "Theora picture size not supported: " << info.pic_width << " x " << info.pic_height);
-        return false;
-    }
-    if (info.pixel_fmt != TH_PF_420 && info.pixel_fmt != TH_PF_422 && info.pixel_fmt != TH_PF_444) {
-        PH_LOG(0, "Theora pixel format not supported: " << int(info.pixel_fmt));
-        return false;
-    }
+    auto size = [](uint32_t width, uint32_t height) { return std::to_string(width) + " x " + std::to_string(height); };
+    if (info.fps_numerator == 0 || info.fps_denominator == 0)
+        return Refuse("Theora stream has no frame rate: " + std::to_string(info.fps_numerator) + "/"
+            + std::to_string(info.fps_denominator));
+    const uint32_t limit = uint32_t(std::max(maxSide, 0));
+    if (info.pic_width == 0 || info.pic_height == 0 || info.pic_width > limit || info.pic_height > limit)
+        return Refuse("Theora picture size not supported: " + size(info.pic_width, info.pic_height) + " (largest side "
+            + std::to_string(limit) + ")");
+    // The picture's offset as the stream stores it: from the left and from
+    // the bottom. An encoder codes the picture plus its offset rounded up to
+    // 16; anything larger only makes the decoder allocate for nothing.
+    const uint64_t frameWidth = info.frame_width, frameHeight = info.frame_height;
+    const uint64_t right = uint64_t(info.pic_x) + info.pic_width, below = uint64_t(info.pic_y) + info.pic_height;
+    if (right > frameWidth || below > frameHeight)
+        return Refuse("Theora picture outside its coded frame: " + size(info.pic_width, info.pic_height) + " at "
+            + std::to_string(info.pic_x) + ", " + std::to_string(info.pic_y) + " in "
+            + size(info.frame_width, info.frame_height));
+    const uint64_t bottom = frameHeight - below;
+    auto roundUp = [](uint64_t v) { return (v + 15) / 16 * 16; };
+    const uint64_t needWidth = roundUp(right), needHeight = roundUp(bottom + info.pic_height);
+    if (frameWidth > needWidth || frameHeight > needHeight)
+        return Refuse("Theora coded frame size not supported: " + size(info.frame_width, info.frame_height)
+            + " (a picture of " + size(info.pic_width, info.pic_height) + " at " + std::to_string(info.pic_x)
+            + " from the left and " + std::to_string(bottom) + " from the bottom needs "
+            + size(uint32_t(needWidth), uint32_t(needHeight)) + ")");
+    if (frameWidth > limit || frameHeight > limit)
+        return Refuse("Theora coded frame size not supported: " + size(info.frame_width, info.frame_height)
+            + " (largest side " + std::to_string(limit) + ")");
+    if (info.pixel_fmt != TH_PF_420 && info.pixel_fmt != TH_PF_422 && info.pixel_fmt != TH_PF_444)
+        return Refuse("Theora pixel format not supported: " + std::to_string(int(info.pixel_fmt)));
     return true;
 }
 
@@ -153,23 +178,17 @@ bool TheoraVideoClip::StartDecoding()
     ogg_packet packet;
     int result = 1;
     while (result > 0) {
-        if (!NextVideoPacket(&packet)) {
-            PH_LOG(0, "Theora stream ends inside its headers");
-            return false;
-        }
+        if (!NextVideoPacket(&packet))
+            return Refuse("Theora stream ends inside its headers");
         result = th_decode_headerin(&info, &comment, &setup, &packet);
     }
-    if (result < 0) {
-        PH_LOG(0, "Theora headers damaged: " << result);
-        return false;
-    }
+    if (result < 0)
+        return Refuse("Theora headers damaged: " + std::to_string(result));
     if (!CheckInfo())
         return false;
     decoder = th_decode_alloc(&info, setup);
-    if (!decoder) {
-        PH_LOG(0, "Theora headers rejected by the decoder");
-        return false;
-    }
+    if (!decoder)
+        return Refuse("Theora headers rejected by the decoder");
     pictureWidth = static_cast<int32_t>(info.pic_width);
     pictureHeight = static_cast<int32_t>(info.pic_height);
     DecodePacket(&packet);

@@ -2,6 +2,7 @@
 
 #include "base/IInputStream.h"
 #include "base/Pointer.h"
+#include "base/String.h"
 #include "framework/media/OggStream.h"
 #include "framework/media/VideoClip.h"
 
@@ -24,7 +25,8 @@ public:
     // Lifetime
     // Finds the stream, reads its headers and queues the first frames; the
     // caller checks HasVideo. Retains the input. maxSide caps the picture
-    // (the texture limit); a larger one gives no video (logged).
+    // and the coded frame (the texture limit); a larger one gives no video
+    // (logged).
     TheoraVideoClip(ph::IInputStream* input, bool hasSeparateAudio, int32_t maxSide = maxPictureSide);
     ~TheoraVideoClip() override;
     // New clip (count 1, the caller's).
@@ -42,6 +44,8 @@ public:
     // Frames decoded and waiting.
     size_t QueuedFrames() const { return queue.size(); }
     bool HasSeparateAudio() const { return separateAudio; }
+    // Why a Theora stream that was found does not play; empty when none was found or it plays.
+    const ph::string& GetRefusal() const { return refusal; }
 
 private:
     // Pages of the beginning streams until the first other page.
@@ -50,6 +54,8 @@ private:
     // the stream cannot be played (logged).
     bool StartDecoding();
     bool CheckInfo();
+    // Logs the reason and keeps it; false for the caller to return.
+    bool Refuse(const ph::string& reason);
     void ResetHeaders();
     // Next page from the input; false at its end.
     bool NextPage(ogg_page* page);
@@ -83,6 +89,7 @@ private:
     std::deque<ph::Pointer<VideoFrame>> queue;
     bool separateAudio;
     bool finished = false;
+    ph::string refusal;
 };
 
 } // namespace wf

@@ -37,6 +37,15 @@ struct MovieShape {
     std::function<void(std::vector<unsigned char>&)> patchInfoHeader;
 };
 
+// Writes a big-endian field of the identification header: the coded frame
+// in macroblocks at 10 and 12 (2 bytes each), the picture size at 14 and 17
+// (3 bytes), its offset from the left at 20 and from the bottom at 21 (1 byte).
+inline void SetInfoField(std::vector<unsigned char>& header, size_t at, int bytes, uint32_t value)
+{
+    for (int i = 0; i < bytes; ++i)
+        header[at + size_t(i)] = static_cast<unsigned char>(value >> (8 * (bytes - 1 - i)));
+}
+
 // The luma of the picture's pixel (x, y) in picture k (as encoded).
 inline int MovieLuma(int k, int x, int y)
 {

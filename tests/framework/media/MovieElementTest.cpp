@@ -142,18 +142,35 @@ TEST_F(MovieElementTest, FailedStartsLeaveTheElementIdle)
         std::string file;
         bool failTexture;
         const char* line;
+        int maxTexture = 4096;
     };
     dir.Write("noise.ogv", testing_support::RandomBytes(30000, 5));
     WriteMovie("good.ogv");
+    MovieShape huge;
+    huge.patchInfoHeader = [](std::vector<unsigned char>& h) {
+        testing_support::SetInfoField(h, 10, 2, 20);
+        testing_support::SetInfoField(h, 12, 2, 65295);
+    };
+    WriteMovie("huge.ogv", huge);
     const Case cases[] = {
         { "missing file", "none.ogv", false, "Can't open movie file: none.ogv" },
         { "not a movie", "noise.ogv", false, "Theora stream not found in file: noise.ogv" },
         { "no video texture", "good.ogv", true, "Can't create video texture for movie: good.ogv" },
+        { "coded frame too large", "huge.ogv", false,
+            "Theora stream refused in file: huge.ogv: Theora coded frame size not supported: 320 x 1044720" },
+        { "frame over the texture limit", "good.ogv", false,
+            "Theora stream refused in file: good.ogv: Theora coded frame size not supported: 48 x 32 (largest side "
+            "40)",
+            40 },
+        { "picture over the texture limit", "good.ogv", false,
+            "Theora stream refused in file: good.ogv: Theora picture size not supported: 35 x 21 (largest side 32)",
+            32 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ph::logVerbosity = 1;
         fake.failCreateTexture = c.failTexture;
+        fake.maxTextureSize = c.maxTexture;
         testing_support::LogCapture log;
         MovieElement* movie = NewMovie();
         movie->PlayMovie(c.file, "");
@@ -168,6 +185,7 @@ TEST_F(MovieElementTest, FailedStartsLeaveTheElementIdle)
         EXPECT_TRUE(Drawn([&] { root->RenderTree(2); }).empty());
     }
     fake.failCreateTexture = false;
+    fake.maxTextureSize = 4096;
 }
 
 TEST_F(MovieElementTest, PlaysFromAPackToItsLastFrameAndStaysThere)

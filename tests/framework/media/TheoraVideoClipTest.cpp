@@ -291,10 +291,7 @@ TEST(TheoraVideoClipTest, JunkBetweenPagesIsSkippedInTheLastRead)
 
 TEST(TheoraVideoClipTest, RefusedHeadersGiveNoVideoWithALine)
 {
-    auto setField = [](std::vector<unsigned char>& header, size_t at, int bytes, uint32_t value) {
-        for (int i = 0; i < bytes; ++i)
-            header[at + size_t(i)] = static_cast<unsigned char>(value >> (8 * (bytes - 1 - i)));
-    };
+    const auto setField = testing_support::SetInfoField;
     struct Case {
         const char* name;
         std::function<void(std::vector<unsigned char>&)> patch;
@@ -331,6 +328,68 @@ TEST(TheoraVideoClipTest, RefusedHeadersGiveNoVideoWithALine)
         EXPECT_EQ(pixels[0], 7);
         if (*c.line) {
             EXPECT_TRUE(log.Contains(c.line));
+        }
+    }
+}
+
+TEST(TheoraVideoClipTest, CodedFrameIsBoundByThePictureAndTheTextureLimit)
+{
+    // The test movie: a 35 x 21 picture at 6 from the left and 7 from the
+    // bottom of a 48 x 32 coded frame (3 x 2 macroblocks).
+    using testing_support::SetInfoField;
+    struct Case {
+        const char* name;
+        std::function<void(std::vector<unsigned char>&)> patch;
+        int32_t maxSide;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        { "as encoded", nullptr, 4096, "" },
+        { "picture at the far corner",
+            [](std::vector<unsigned char>& h) {
+                SetInfoField(h, 20, 1, 13);
+                SetInfoField(h, 21, 1, 11);
+            },
+            4096, "" },
+        { "offset reaching a further macroblock",
+            [](std::vector<unsigned char>& h) {
+                SetInfoField(h, 10, 2, 4);
+                SetInfoField(h, 20, 1, 16);
+            },
+            4096, "" },
+        { "one macroblock wider", [](std::vector<unsigned char>& h) { SetInfoField(h, 10, 2, 4); }, 4096,
+            "Theora coded frame size not supported: 64 x 32 (a picture of 35 x 21 at 6 from the left and 7 from the "
+            "bottom needs 48 x 32)" },
+        { "one macroblock taller", [](std::vector<unsigned char>& h) { SetInfoField(h, 12, 2, 3); }, 4096,
+            "Theora coded frame size not supported: 48 x 48 (a picture of 35 x 21 at 6 from the left and 7 from the "
+            "bottom needs 48 x 32)" },
+        { "a small picture in a huge frame",
+            [](std::vector<unsigned char>& h) {
+                SetInfoField(h, 10, 2, 20);
+                SetInfoField(h, 12, 2, 65295);
+            },
+            4096, "Theora coded frame size not supported: 320 x 1044720" },
+        { "frame over the texture limit", nullptr, 40,
+            "Theora coded frame size not supported: 48 x 32 (largest side 40)" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MovieShape shape;
+        shape.patchInfoHeader = c.patch;
+        testing_support::LogCapture log;
+        ph::Pointer<TheoraVideoClip> clip = ClipOf(MakeTheoraMovie(shape), c.maxSide);
+        EXPECT_EQ(clip->HasVideo(), !*c.refusal);
+        EXPECT_EQ(clip->GetRefusal().rfind(c.refusal, 0), 0u) << clip->GetRefusal();
+        if (*c.refusal) {
+            EXPECT_TRUE(log.Contains(c.refusal));
+            EXPECT_TRUE(clip->IsFinished());
+            EXPECT_FALSE(clip->FrameAt(1.0f));
+        } else {
+            EXPECT_TRUE(clip->GetRefusal().empty());
+            int32_t width = 0, height = 0;
+            clip->GetSize(width, height);
+            EXPECT_EQ(width, 35);
+            EXPECT_EQ(height, 21);
         }
     }
 }
