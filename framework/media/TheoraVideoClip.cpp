@@ -75,6 +75,12 @@ void TheoraVideoClip::GetSize(int32_t& width, int32_t& height) const
     height = pictureHeight;
 }
 
+void TheoraVideoClip::GetFrameRate(uint32_t& numerator, uint32_t& denominator) const
+{
+    numerator = decoder ? info.fps_numerator : 0;
+    denominator = decoder ? info.fps_denominator : 0;
+}
+
 bool TheoraVideoClip::NextPage(ogg_page* page)
 {
     for (;;) {

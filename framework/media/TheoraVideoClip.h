@@ -41,6 +41,8 @@ public:
 
     // The frame index of a playback time: trunc(numerator x time) / denominator.
     static uint32_t FrameIndex(float time, uint32_t numerator, uint32_t denominator);
+    // The stream's frames per second as a fraction; 0 / 0 without video.
+    void GetFrameRate(uint32_t& numerator, uint32_t& denominator) const;
     // Frames decoded and waiting.
     size_t QueuedFrames() const { return queue.size(); }
     bool HasSeparateAudio() const { return separateAudio; }

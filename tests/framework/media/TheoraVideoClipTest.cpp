@@ -380,6 +380,10 @@ TEST(TheoraVideoClipTest, CodedFrameIsBoundByThePictureAndTheTextureLimit)
         ph::Pointer<TheoraVideoClip> clip = ClipOf(MakeTheoraMovie(shape), c.maxSide);
         EXPECT_EQ(clip->HasVideo(), !*c.refusal);
         EXPECT_EQ(clip->GetRefusal().rfind(c.refusal, 0), 0u) << clip->GetRefusal();
+        uint32_t numerator = 1, denominator = 1;
+        clip->GetFrameRate(numerator, denominator);
+        EXPECT_EQ(numerator, *c.refusal ? 0u : 25u);
+        EXPECT_EQ(denominator, *c.refusal ? 0u : 1u);
         if (*c.refusal) {
             EXPECT_TRUE(log.Contains(c.refusal));
             EXPECT_TRUE(clip->IsFinished());
