@@ -4,11 +4,16 @@
 Each seed follows its target's input layout (see tests/fuzz/*Fuzz.cpp). The
 reproducers of faults found earlier sit beside the seeds, named repro_*.
 Run from anywhere: python3 tools/make_fuzz_corpus.py
+The movie seeds are encoded with the system's libtheora and libsndfile.
 """
 
+import ctypes
+import ctypes.util
 import io
 import os
+import shutil
 import struct
+import tempfile
 import wave
 import zipfile
 import zlib
@@ -232,6 +237,194 @@ def event_translation():
         + event(8, motion) + event(1, window) + event(0, b""))
 
 
+OGG_CRC = []
+for i in range(256):
+    r = i << 24
+    for _ in range(8):
+        r = ((r << 1) ^ 0x04C11DB7 if r & 0x80000000 else r << 1) & 0xFFFFFFFF
+    OGG_CRC.append(r)
+
+
+def ogg_page(serial, sequence, granule, packets, flags=0):
+    """One page of whole packets (flags: 2 begins the stream, 4 ends it)."""
+    lacing = b""
+    for p in packets:
+        lacing += b"\xff" * (len(p) // 255) + bytes([len(p) % 255])
+    assert len(lacing) <= 255
+    page = bytearray(struct.pack("<4sBBqIIIB", b"OggS", 0, flags, granule, serial, sequence, 0, len(lacing)))
+    page += lacing + b"".join(packets)
+    crc = 0
+    for b in page:
+        crc = ((crc << 8) & 0xFFFFFFFF) ^ OGG_CRC[(crc >> 24) ^ b]
+    page[22:26] = struct.pack("<I", crc)
+    return bytes(page)
+
+
+def ogg_pages(data):
+    """(serial, flags, granule, packets) of each page of whole packets."""
+    pages, at = [], 0
+    while at < len(data):
+        assert data[at:at + 4] == b"OggS"
+        flags, granule, serial, _, _, count = struct.unpack("<BqIIIB", data[at + 5:at + 27])
+        lacing = data[at + 27:at + 27 + count]
+        at += 27 + count
+        packets, current = [], b""
+        for n in lacing:
+            current += data[at:at + n]
+            at += n
+            if n < 255:
+                packets.append(current)
+                current = b""
+        assert current == b"", "packets across pages"
+        pages.append((serial, flags, granule, packets))
+    return pages
+
+
+class ThInfo(ctypes.Structure):
+    _fields_ = [("version", ctypes.c_ubyte * 3)] + [(n, ctypes.c_uint32) for n in (
+        "frame_width", "frame_height", "pic_width", "pic_height", "pic_x", "pic_y", "fps_numerator",
+        "fps_denominator", "aspect_numerator", "aspect_denominator")] + [(n, ctypes.c_int) for n in (
+            "colorspace", "pixel_fmt", "target_bitrate", "quality", "keyframe_granule_shift")]
+
+
+class ThComment(ctypes.Structure):
+    _fields_ = [("user_comments", ctypes.c_void_p), ("comment_lengths", ctypes.c_void_p),
+                ("comments", ctypes.c_int), ("vendor", ctypes.c_char_p)]
+
+
+class OggPacket(ctypes.Structure):
+    _fields_ = [("packet", ctypes.POINTER(ctypes.c_ubyte)), ("bytes", ctypes.c_long), ("b_o_s", ctypes.c_long),
+                ("e_o_s", ctypes.c_long), ("granulepos", ctypes.c_int64), ("packetno", ctypes.c_int64)]
+
+
+class ThPlane(ctypes.Structure):
+    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("stride", ctypes.c_int),
+                ("data", ctypes.POINTER(ctypes.c_ubyte))]
+
+
+def theora_packets(width, height, pixel_fmt, frames, offset=(0, 0)):
+    """The three header packets and the (granule, packet) pairs of a ramp movie at 25 fps."""
+    # The encoder needs the decoder library's common functions loaded first.
+    common = ctypes.CDLL(ctypes.util.find_library("theoradec"), mode=ctypes.RTLD_GLOBAL)
+    th = ctypes.CDLL(ctypes.util.find_library("theoraenc"))
+    for name in ("th_info_init", "th_info_clear", "th_comment_init", "th_comment_clear"):
+        setattr(th, name, getattr(common, name))
+    th.th_encode_alloc.restype = ctypes.c_void_p
+    th.th_encode_alloc.argtypes = [ctypes.POINTER(ThInfo)]
+    for name in ("th_encode_ctl", "th_encode_flushheader", "th_encode_ycbcr_in", "th_encode_packetout",
+                 "th_encode_free"):
+        getattr(th, name).argtypes = None
+    info = ThInfo()
+    th.th_info_init(ctypes.byref(info))
+    info.frame_width, info.frame_height = (width + offset[0] + 15) & ~15, (height + offset[1] + 15) & ~15
+    info.pic_width, info.pic_height = width, height
+    info.pic_x, info.pic_y = offset
+    info.fps_numerator, info.fps_denominator = 25, 1
+    info.aspect_numerator = info.aspect_denominator = 1
+    info.pixel_fmt, info.quality, info.keyframe_granule_shift = pixel_fmt, 40, 6
+    encoder = ctypes.c_void_p(th.th_encode_alloc(ctypes.byref(info)))
+    assert encoder, "libtheoraenc refused the settings"
+    every = ctypes.c_uint32(8)
+    th.th_encode_ctl(encoder, 4, ctypes.byref(every), ctypes.c_size_t(4))
+    comment = ThComment()
+    th.th_comment_init(ctypes.byref(comment))
+    packet = OggPacket()
+
+    def taken():
+        return ctypes.string_at(packet.packet, packet.bytes)
+    headers = []
+    while th.th_encode_flushheader(encoder, ctypes.byref(comment), ctypes.byref(packet)) > 0:
+        headers.append(taken())
+    fw, fh = info.frame_width, info.frame_height
+    cw, ch = (fw if pixel_fmt == 3 else fw // 2), (fh // 2 if pixel_fmt == 0 else fh)
+    data = []
+    for k in range(frames):
+        y = bytes((16 + 3 * x + 2 * r + 9 * k) % 220 + 16 for r in range(fh) for x in range(fw))
+        cb = bytes((64 + 5 * x + k) % 256 for r in range(ch) for x in range(cw))
+        cr = bytes((200 - 4 * r - k) % 256 for r in range(ch) for x in range(cw))
+        planes = (ThPlane * 3)()
+        keep = []
+        for plane, (w, h, b) in zip(planes, ((fw, fh, y), (cw, ch, cb), (cw, ch, cr))):
+            buffer = (ctypes.c_ubyte * len(b)).from_buffer_copy(b)
+            keep.append(buffer)
+            plane.width, plane.height, plane.stride = w, h, w
+            plane.data = ctypes.cast(buffer, ctypes.POINTER(ctypes.c_ubyte))
+        if k == 5:
+            dup = ctypes.c_int(1)
+            th.th_encode_ctl(encoder, 18, ctypes.byref(dup), ctypes.c_size_t(4))
+        th.th_encode_ycbcr_in(encoder, planes)
+        while th.th_encode_packetout(encoder, int(k == frames - 1), ctypes.byref(packet)) > 0:
+            data.append((packet.granulepos, taken()))
+    th.th_encode_free(encoder)
+    th.th_comment_clear(ctypes.byref(comment))
+    th.th_info_clear(ctypes.byref(info))
+    return headers, data
+
+
+class SfInfo(ctypes.Structure):
+    _fields_ = [("frames", ctypes.c_int64), ("samplerate", ctypes.c_int), ("channels", ctypes.c_int),
+                ("format", ctypes.c_int), ("sections", ctypes.c_int), ("seekable", ctypes.c_int)]
+
+
+def vorbis_pages(seconds):
+    """The pages of a mono Vorbis stream of a tone, encoded by libsndfile."""
+    sf = ctypes.CDLL(ctypes.util.find_library("sndfile"))
+    sf.sf_open.restype = ctypes.c_void_p
+    sf.sf_open.argtypes = [ctypes.c_char_p, ctypes.c_int, ctypes.POINTER(SfInfo)]
+    sf.sf_write_short.argtypes = [ctypes.c_void_p, ctypes.c_void_p, ctypes.c_int64]
+    sf.sf_close.argtypes = [ctypes.c_void_p]
+    folder = tempfile.mkdtemp()
+    try:
+        path = os.path.join(folder, "tone.ogg")
+        info = SfInfo(0, 8000, 1, 0x200000 | 0x0060, 0, 0)
+        handle = sf.sf_open(path.encode(), 0x20, ctypes.byref(info))
+        assert handle, "libsndfile cannot write Ogg Vorbis"
+        count = int(8000 * seconds)
+        samples = (ctypes.c_short * count)(*[((i * 37) % 400 - 200) * 40 for i in range(count)])
+        sf.sf_write_short(handle, samples, count)
+        sf.sf_close(handle)
+        with open(path, "rb") as f:
+            return ogg_pages(f.read())
+    finally:
+        shutil.rmtree(folder)
+
+
+def theora_movie(width, height, pixel_fmt, frames, offset=(0, 0), vorbis_first=False):
+    serial = 0x7E0
+    headers, data = theora_packets(width, height, pixel_fmt, frames, offset)
+    video = [(2, 0, [headers[0]]), (0, 0, headers[1:])]
+    page = []
+    for i, (granule, packet) in enumerate(data):
+        page.append(packet)
+        if len(page) == 3 or i == len(data) - 1:
+            video.append((4 if i == len(data) - 1 else 0, granule, page))
+            page = []
+    audio = [(flags, granule, packets) for _, flags, granule, packets in vorbis_pages(0.5)] if vorbis_first else []
+    # Every beginning page first, then the headers, then the data of both streams in turn.
+    ordered = [(0x5A5, p) for p in audio[:1]] + [(serial, video[0])]
+    ordered += [(serial, video[1])] + [(0x5A5, p) for p in audio[1:2]]
+    rest_video, rest_audio = video[2:], audio[2:]
+    while rest_video or rest_audio:
+        if rest_video:
+            ordered.append((serial, rest_video.pop(0)))
+        if rest_audio:
+            ordered.append((0x5A5, rest_audio.pop(0)))
+    sequence = {}
+    out = b""
+    for stream, (flags, granule, packets) in ordered:
+        out += ogg_page(stream, sequence.get(stream, 0), granule, packets, flags)
+        sequence[stream] = sequence.get(stream, 0) + 1
+    return out
+
+
+def theora():
+    put("theora", "420_32x16.ogv", theora_movie(32, 16, 0, 12))
+    put("theora", "422_35x21.ogv", theora_movie(35, 21, 2, 10, offset=(6, 4)))
+    put("theora", "444_17x9.ogv", theora_movie(17, 9, 3, 10, offset=(1, 3)))
+    put("theora", "420_odd_33x19.ogv", theora_movie(33, 19, 0, 10, offset=(7, 5)))
+    put("theora", "vorbis_first.ogv", theora_movie(24, 16, 0, 12, vorbis_first=True))
+
+
 for make in (ini, desktop_registry, links, string_table, font, particles, animation, image, audio, zip_pack,
-             profile, typed_text, event_translation):
+             profile, typed_text, event_translation, theora):
     make()
