@@ -24,6 +24,8 @@ Sample = {
     -- The key left of 1 (` on a US keyboard) opens the developer console;
     -- its command "close" closes it.
     consoleKey = 192,
+    -- Labels and captions: a 30-pixel font drawn at half its size.
+    labelFont = "data/fonts/Georgia_30_yellow.fnt",
 }
 
 -- The engine's log, its string tables and its console, each used when the
@@ -196,13 +198,17 @@ function SampleMessageBox:__init()
     panel:SetZ(50)
     self:Add(panel)
     local title = CreateSimpleLabel("lblTitle")
-    title:SetXY(20, 15)
+    title:SetFont(Sample.labelFont)
+    title:SetFontScale(0.5)
+    title:SetXY(20, 12)
     title:SetTextColor(255, 255, 230, 160)
     panel:Add(title)
     -- Controls are placed by their rect, relative to the parent.
     local text = CreateTextField()
     text:SetName("lblText")
     text:SetRect(20, 50, 360, 60)
+    text:SetAttribute("Font name", Sample.labelFont)
+    text:SetAttribute("Font size", 0.6)
     panel:Add(text)
     local ok = CreateButton("btnOk", "data/textures/button.png")
     ok:SetMode(0)
@@ -211,6 +217,8 @@ function SampleMessageBox:__init()
     -- The caption covers the button's frame but leaves the clicks to it.
     local caption = ok:GetCaption()
     caption:SetRect(0, 0, 200, 48)
+    caption:SetAttribute("Font name", Sample.labelFont)
+    caption:SetAttribute("Font size", 0.6)
     caption:SetIgnoresMouse(true)
     ok.keyEquivalent = 13
     ok:SetAction("OnOk", self)
@@ -359,6 +367,26 @@ function ApplicationWillExit(app)
     Log(2, Text("SAMPLE_GOODBYE"))
 end
 
+-- Labels measure their text at half the font's size and draw it at their
+-- own scale, so text drawn at scale 1 overflows its bounds (and a centred
+-- caption sits down and to the right). A font made at twice the size, drawn
+-- at scale 0.5, keeps the drawn text and its bounds the same.
+
+local function SampleLabelText(label, text)
+    label:SetFont(Sample.labelFont)
+    label:SetFontScale(0.5)
+    label:SetText(text)
+end
+
+-- A button's caption is black until given a colour, hidden until shown, and
+-- centred in the button at its next frame after GetCaption.
+local function SampleCaption(button, text)
+    local caption = button:GetCaption()
+    SampleLabelText(caption, text)
+    caption:SetTextColor(255, 255, 255, 255)
+    caption:SetVisible(true)
+end
+
 -- A small menu in the bottom-left corner: a panel, a title and two buttons.
 -- The panel fades in; the pulse button pulses when clicked.
 function SampleBuildMenu(screen)
@@ -373,6 +401,7 @@ function SampleBuildMenu(screen)
     panel:dispatchEvent(Event("Menu.Show"))
 
     local title = CreateSimpleLabel("Lamp Room")
+    SampleLabelText(title, "Lamp Room")
     title:SetXY(20, 10)
     title:SetTextColor(255, 255, 230, 160)
     panel:Add(title)
@@ -383,9 +412,7 @@ function SampleBuildMenu(screen)
     hint:SetCursorName("hand")
     hint:SetXY(120, 60)
     hint:SetAction("SampleMenuHint")
-    local caption = hint:GetCaption()
-    caption:SetText("Hint")
-    caption:SetVisible(true)
+    SampleCaption(hint, "Hint")
     panel:Add(hint)
 
     local pulse = CreateSimpleButton("menuPulse", "data/textures/button.png")
@@ -394,8 +421,7 @@ function SampleBuildMenu(screen)
     pulse:SetXY(120, 115)
     pulse:SetEffect("Menu.Pulse", PulsatingEffect(0.1, 0.5, 2, false))
     pulse:SetAction("SampleMenuPulse")
-    pulse:GetCaption():SetText("Pulse")
-    pulse:GetCaption():SetVisible(true)
+    SampleCaption(pulse, "Pulse")
     panel:Add(pulse)
 end
 
