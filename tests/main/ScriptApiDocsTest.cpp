@@ -1,4 +1,4 @@
-#include "framework/ScriptVM.h"
+#include "framework/script/ScriptVM.h"
 #include "main/ScriptRegistration.h"
 #include "support/ScriptState.h"
 
