@@ -1,0 +1,90 @@
+// The registration table: its order, its declared bases against the classes
+// luabind records, and registering a part of it.
+#include "main/ScriptRegistration.h"
+#include "framework/script/ScriptVM.h"
+#include "support/ScriptModules.h"
+#include "support/ScriptState.h"
+
+#include <gtest/gtest.h>
+
+#include <luabind/detail/class_registry.hpp>
+#include <luabind/detail/class_rep.hpp>
+
+#include <map>
+#include <set>
+#include <string>
+
+namespace {
+
+using luabind::detail::class_registry;
+using luabind::detail::class_rep;
+
+lua_State* FreshState()
+{
+    wf::ScriptVM::GetInstance().Close();
+    return testing_support::OpenScriptState();
+}
+
+// The module and every module it stands on.
+std::set<std::string> WithBases(const char* name)
+{
+    std::set<std::string> all;
+    std::vector<const char*> pending = { name };
+    while (!pending.empty()) {
+        const ScriptModule* module = FindScriptModule(pending.back());
+        pending.pop_back();
+        if (!module || !all.insert(module->name).second)
+            continue;
+        for (const char* base : module->bases)
+            if (base)
+                pending.push_back(base);
+    }
+    return all;
+}
+
+TEST(ScriptRegistrationTest, EveryModuleComesAfterItsBases)
+{
+    EXPECT_EQ("", ScriptModuleOrderFault());
+    EXPECT_STREQ("ElementDirectCalls", ScriptModules().back().name);
+}
+
+// Registered one by one, each module defines its global, and every Lua base
+// of its classes belongs to the module itself or to one it declares.
+TEST(ScriptRegistrationTest, DeclaredBasesCoverTheLuaBases)
+{
+    lua_State* L = FreshState();
+    std::map<const class_rep*, std::string> owner;
+    for (const ScriptModule& module : ScriptModules()) {
+        module.registration(L);
+        if (&module != &ScriptModules().back()) {
+            EXPECT_TRUE(testing_support::HasScriptGlobal(L, module.name)) << module.name;
+        }
+        for (const auto& entry : class_registry::get_registry(L)->get_classes())
+            owner.emplace(entry.second, module.name);
+    }
+    for (const auto& [rep, module] : owner) {
+        const std::set<std::string> allowed = WithBases(module.c_str());
+        for (const class_rep* base : rep->bases()) {
+            ASSERT_TRUE(owner.count(base)) << rep->name();
+            EXPECT_TRUE(allowed.count(owner[base]))
+                << module << " (" << rep->name() << ") derives from " << base->name() << " of " << owner[base];
+        }
+    }
+}
+
+TEST(ScriptRegistrationTest, PartRegistersTheNamedModulesWithTheirBasesOnce)
+{
+    lua_State* L = FreshState();
+    testing_support::RegisterModules(L, { "Slider", "Event" });
+    for (const char* name :
+        { "Slider", "ProgressBar", "GUIControl", "RenderClipper", "Element", "CompositeObject", "Object", "Event" })
+        EXPECT_TRUE(testing_support::HasScriptGlobal(L, name)) << name;
+    for (const char* name : { "SimpleButton", "EventDispatcher", "Console", "wfButton" })
+        EXPECT_FALSE(testing_support::HasScriptGlobal(L, name)) << name;
+    // A second request registers only what is missing; luabind would refuse the rest.
+    testing_support::RegisterModules(L, { "wfButton", "Slider" });
+    EXPECT_TRUE(testing_support::HasScriptGlobal(L, "wfButton"));
+    EXPECT_TRUE(wf::ScriptVM::GetInstance().DoString("t_slider = Slider ~= nil and wfButton ~= nil"));
+}
+
+} // namespace
