@@ -5,18 +5,11 @@
 #include "base/Pointer.h"
 #include "framework/tree/Element.h"
 #include "framework/script/ScriptVM.h"
-#include "framework/script/GUIElementScript.h"
-#include "framework/script/ObjectScript.h"
-#include "framework/script/RendererScript.h"
-#include "framework/script/SceneObjectScript.h"
 #include "framework/script/ScriptHolder.h"
-#include "game/script/EventScript.h"
-#include "game/script/GUIEffectScript.h"
 #include "game/app/KestinApp.h"
-#include "game/script/KestinGUIScript.h"
-#include "game/script/ScriptUtilities.h"
 #include "render/RenderFixture.h"
 #include "render/ResourceCache.h"
+#include "support/ScriptModules.h"
 #include "support/ScriptState.h"
 #include "support/TempDir.h"
 #include "support/TestImages.h"
@@ -57,22 +50,9 @@ protected:
 
     static void Register(lua_State* state)
     {
-        using testing_support::RegisterOnce;
-        RegisterOnce(state, "Object", wf::RegisterObject);
-        RegisterOnce(state, "CompositeObject", wf::RegisterCompositeObject);
-        RegisterOnce(state, "Element", wf::RegisterElement);
-        RegisterOnce(state, "Animation", wf::RegisterAnimation);
-        RegisterOnce(state, "GUIElement", wf::RegisterGUIElement);
-        RegisterOnce(state, "Point", RegisterScriptUtilities);
-        RegisterOnce(state, "EventDispatcher", RegisterEventDispatcher);
-        RegisterOnce(state, "Event", RegisterEvent);
-        RegisterOnce(state, "KestinGUIElement", RegisterKestinGUIElement);
-        RegisterOnce(state, "SimplePanel", RegisterSimplePanel);
-        RegisterOnce(state, "SimpleLabel", RegisterSimpleLabel);
-        RegisterOnce(state, "SimpleButton", RegisterSimpleButton);
-        RegisterOnce(state, "BaseEffect", RegisterGUIEffect);
-        RegisterOnce(state, "PulsatingEffect", RegisterPulsatingEffect);
-        RegisterOnce(state, "FadeEffect", RegisterFadeEffect);
+        testing_support::RegisterModules(state,
+            { "Animation", "Point", "Event", "SimplePanel", "SimpleLabel", "SimpleButton", "PulsatingEffect",
+                "FadeEffect" });
     }
 
     // Runs a chunk; fails the test on an error.

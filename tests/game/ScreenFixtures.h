@@ -2,14 +2,10 @@
 
 #include "framework/app/Application.h"
 #include "framework/script/ScriptVM.h"
-#include "framework/script/ObjectScript.h"
-#include "framework/script/RendererScript.h"
-#include "framework/script/SceneObjectScript.h"
 #include "framework/script/ScriptHolder.h"
 #include "game/screens/Screen.h"
-#include "game/script/ScreenScript.h"
 #include "game/screens/ScreenStack.h"
-#include "game/script/ScreenStackScript.h"
+#include "support/ScriptModules.h"
 
 #include <luabind/luabind.hpp>
 
@@ -75,21 +71,7 @@ public:
 // Registers the classes a screen script needs, once per Lua state.
 inline void RegisterScreenClasses(lua_State* L)
 {
-    luabind::object globals = luabind::globals(L);
-    if (!globals["Object"])
-        wf::RegisterObject(L);
-    if (!globals["CompositeObject"])
-        wf::RegisterCompositeObject(L);
-    if (!globals["Element"])
-        wf::RegisterElement(L);
-    if (!globals["SpriteElement"])
-        wf::RegisterSpriteElement(L);
-    if (!globals["Animation"])
-        wf::RegisterAnimation(L);
-    if (!globals["ScreenStack"])
-        RegisterScreenStack(L);
-    if (!globals["BaseScreen"])
-        RegisterScreen(L);
+    testing_support::RegisterModules(L, { "SpriteElement", "Animation", "ScreenStack", "Screen" });
 }
 
 } // namespace screen_fixtures

@@ -1,13 +1,12 @@
-#include "framework/script/AnimatorScript.h"
 #include "base/AutoreleasePool.h"
 #include "base/Log.h"
 #include "base/Pointer.h"
 #include "framework/animation/Animator.h"
 #include "framework/tree/Element.h"
 #include "framework/script/ScriptVM.h"
-#include "framework/script/ObjectScript.h"
 #include "framework/script/ScriptHolder.h"
 #include "support/LogCapture.h"
+#include "support/ScriptModules.h"
 #include "support/ScriptState.h"
 
 #include <gtest/gtest.h>
@@ -39,9 +38,7 @@ protected:
         L = testing_support::OpenScriptState();
         // Other suites in this program may have registered Object already.
         if (!luabind::globals(L)["Animator"]) {
-            if (!luabind::globals(L)["Object"])
-                wf::RegisterObject(L);
-            wf::RegisterAnimator(L);
+            testing_support::RegisterModules(L, { "Animator" });
             luabind::module(L)[luabind::def("AttachToStage", &AttachToStage)];
         }
         pool = std::make_unique<ph::AutoreleasePool>();

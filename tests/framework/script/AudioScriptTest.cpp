@@ -1,12 +1,11 @@
-#include "framework/script/AudioScript.h"
 #include "base/AutoreleasePool.h"
 #include "base/Log.h"
 #include "framework/audio/AudioManager.h"
 #include "framework/script/ScriptVM.h"
-#include "framework/script/ObjectScript.h"
 #include "platform/audio/AudioDevice.h"
 #include "support/AudioFixtures.h"
 #include "support/LogCapture.h"
+#include "support/ScriptModules.h"
 #include "support/ScriptState.h"
 #include "support/TempDir.h"
 
@@ -27,10 +26,7 @@ protected:
         manager = AudioManager::GetInstance();
         ASSERT_TRUE(manager->Init());
         L = testing_support::OpenScriptState();
-        testing_support::RegisterOnce(L, "Object", wf::RegisterObject);
-        testing_support::RegisterOnce(L, "AudioManager", wf::RegisterAudioManager);
-        testing_support::RegisterOnce(L, "SoundElement", wf::RegisterSoundElement);
-        testing_support::RegisterOnce(L, "VoiceElement", wf::RegisterVoiceElement);
+        testing_support::RegisterModules(L, { "AudioManager", "SoundElement", "VoiceElement" });
         click = dir.Path() + "click.wav";
         ASSERT_TRUE(testing_support::WriteWav(click, 48000, 1, testing_support::ConstantSamples(4800, 1, 0.5f)));
         Run("clickFile = '" + click + "'\nmissingFile = '" + dir.Path() + "missing.wav'");

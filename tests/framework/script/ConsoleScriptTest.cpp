@@ -11,15 +11,13 @@
 #include "framework/tree/Element.h"
 #include "framework/tree/InputEvent.h"
 #include "framework/script/ScriptVM.h"
-#include "framework/script/ApplicationScript.h"
 #include "framework/script/ConsoleScript.h"
-#include "framework/script/ObjectScript.h"
-#include "framework/script/SceneObjectScript.h"
 #include "framework/script/ScriptHolder.h"
 #include "platform/input/MessageQueue.h"
 #include "platform/input/Messages.h"
 #include "platform/window/Window.h"
 #include "support/LogCapture.h"
+#include "support/ScriptModules.h"
 #include "support/ScriptState.h"
 
 #include <luabind/luabind.hpp>
@@ -28,14 +26,6 @@ namespace {
 
 using wf::Console;
 using wf::InputEvent;
-
-// The Lua bases the console names, in the program's order.
-void RegisterConsoleBases(lua_State* L)
-{
-    wf::RegisterObject(L);
-    wf::RegisterCompositeObject(L);
-    wf::RegisterElement(L);
-}
 
 class ConsoleScriptTest : public ::testing::Test {
 protected:
@@ -46,8 +36,8 @@ protected:
         wf::ScriptVM::GetInstance().Close();
         Console::DestroyMainConsole();
         L = testing_support::OpenScriptState();
-        RegisterConsoleBases(L);
-        wf::RegisterApplication(L);
+        // The console's bases and the application, from the program's table.
+        testing_support::RegisterModules(L, { "Element", "Application" });
         EXPECT_TRUE(wf::RegisterConsole(L));
         console = Console::GetMainConsole();
     }

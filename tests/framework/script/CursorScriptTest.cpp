@@ -1,12 +1,10 @@
-#include "framework/script/CursorScript.h"
 
 #include "base/AutoreleasePool.h"
 #include "base/Pointer.h"
 #include "framework/app/Cursor.h"
 #include "framework/script/ScriptVM.h"
-#include "framework/script/ObjectScript.h"
-#include "framework/script/RendererScript.h"
 #include "framework/script/ScriptHolder.h"
+#include "support/ScriptModules.h"
 #include "support/ScriptState.h"
 
 #include <gtest/gtest.h>
@@ -22,9 +20,7 @@ protected:
     void SetUp() override
     {
         L = testing_support::OpenScriptState();
-        testing_support::RegisterOnce(L, "Object", wf::RegisterObject);
-        testing_support::RegisterOnce(L, "Animation", wf::RegisterAnimation);
-        testing_support::RegisterOnce(L, "Cursor", wf::RegisterCursor);
+        testing_support::RegisterModules(L, { "Animation", "Cursor" });
     }
 
     void Run(const char* text) { ASSERT_TRUE(ScriptVM::GetInstance().DoString(text)) << text; }

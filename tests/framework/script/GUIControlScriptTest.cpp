@@ -1,4 +1,3 @@
-#include "framework/script/GUIControlScript.h"
 
 #include "base/AutoreleasePool.h"
 #include "base/Pointer.h"
@@ -8,11 +7,9 @@
 #include "framework/script/ScriptVM.h"
 #include "framework/gui/Slider.h"
 #include "framework/gui/TextField.h"
-#include "framework/script/ObjectScript.h"
-#include "framework/script/RendererScript.h"
-#include "framework/script/SceneObjectScript.h"
 #include "framework/script/ScriptHolder.h"
 #include "support/LogCapture.h"
+#include "support/ScriptModules.h"
 #include "support/ScriptState.h"
 
 #include <gtest/gtest.h>
@@ -28,18 +25,7 @@ protected:
     void SetUp() override
     {
         L = testing_support::OpenScriptState();
-        using testing_support::RegisterOnce;
-        RegisterOnce(L, "Object", wf::RegisterObject);
-        RegisterOnce(L, "CompositeObject", wf::RegisterCompositeObject);
-        RegisterOnce(L, "Element", wf::RegisterElement);
-        RegisterOnce(L, "Animation", wf::RegisterAnimation);
-        RegisterOnce(L, "RenderClipper", wf::RegisterRenderClipper);
-        RegisterOnce(L, "GUIControl", wf::RegisterGUIControl);
-        RegisterOnce(L, "ProgressBar", wf::RegisterProgressBar);
-        RegisterOnce(L, "Slider", wf::RegisterSlider);
-        RegisterOnce(L, "TextField", wf::RegisterTextField);
-        RegisterOnce(L, "ListView", wf::RegisterListView);
-        RegisterOnce(L, "wfButton", wf::RegisterButton);
+        testing_support::RegisterModules(L, { "Animation", "Slider", "TextField", "ListView", "wfButton" });
         root = ph::AdoptPointer(new wf::Element);
         luabind::globals(L)["root"] = root.Get();
     }

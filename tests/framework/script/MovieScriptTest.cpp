@@ -1,12 +1,9 @@
-#include "framework/script/MovieScript.h"
 
 #include "base/AutoreleasePool.h"
 #include "framework/media/MovieElement.h"
 #include "framework/script/ScriptVM.h"
-#include "framework/script/ObjectScript.h"
-#include "framework/script/RendererScript.h"
-#include "framework/script/SceneObjectScript.h"
 #include "render/RenderFixture.h"
+#include "support/ScriptModules.h"
 #include "support/ScriptState.h"
 #include "support/TheoraFixtures.h"
 
@@ -20,12 +17,7 @@ protected:
     {
         RenderTest::SetUp();
         L = testing_support::OpenScriptState();
-        testing_support::RegisterOnce(L, "Object", wf::RegisterObject);
-        testing_support::RegisterOnce(L, "CompositeObject", wf::RegisterCompositeObject);
-        testing_support::RegisterOnce(L, "Element", wf::RegisterElement);
-        testing_support::RegisterOnce(L, "Animation", wf::RegisterAnimation);
-        testing_support::RegisterOnce(L, "SpriteElement", wf::RegisterSpriteElement);
-        testing_support::RegisterOnce(L, "MovieElement", wf::RegisterMovieElement);
+        testing_support::RegisterModules(L, { "Animation", "MovieElement" });
         testing_support::MovieShape shape;
         shape.width = 32;
         shape.height = 16;

@@ -1,4 +1,3 @@
-#include "framework/script/ParticleScript.h"
 
 #include "base/AutoreleasePool.h"
 #include "base/Log.h"
@@ -7,13 +6,11 @@
 #include "framework/particles/ParticleEmitter.h"
 #include "framework/particles/ParticleSystem.h"
 #include "framework/script/ScriptVM.h"
-#include "framework/script/ObjectScript.h"
-#include "framework/script/RendererScript.h"
-#include "framework/script/SceneObjectScript.h"
 #include "framework/script/ScriptHolder.h"
 #include "render/Animation.h"
 #include "support/LogCapture.h"
 #include "support/ParticleFiles.h"
+#include "support/ScriptModules.h"
 #include "support/ScriptState.h"
 #include "support/TempDir.h"
 
@@ -45,11 +42,7 @@ protected:
         L = testing_support::OpenScriptState();
         if (testing_support::FirstUseInState(L, "ParticleScriptTest")) {
             RegisterRectStandIn(L);
-            testing_support::RegisterOnce(L, "Object", wf::RegisterObject);
-            testing_support::RegisterOnce(L, "CompositeObject", wf::RegisterCompositeObject);
-            testing_support::RegisterOnce(L, "Element", wf::RegisterElement);
-            testing_support::RegisterOnce(L, "Animation", wf::RegisterAnimation);
-            testing_support::RegisterOnce(L, "ParticleSystem", wf::RegisterParticleSystem);
+            testing_support::RegisterModules(L, { "Animation", "ParticleSystem" });
         }
         const std::string path = dir.Write(
             "sparks.psi", testing_support::ParticleDescriptionBytes(testing_support::SteadyParticles(10, -1, 1)));

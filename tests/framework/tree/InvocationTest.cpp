@@ -4,10 +4,9 @@
 #include "framework/tree/InvocationScript.h"
 #include "framework/script/ScriptVM.h"
 #include "framework/animation/Timer.h"
-#include "framework/script/ObjectScript.h"
 #include "framework/script/ScriptHolder.h"
-#include "framework/script/TimerScript.h"
 #include "support/LogCapture.h"
+#include "support/ScriptModules.h"
 #include "support/ScriptState.h"
 
 #include <gtest/gtest.h>
@@ -27,8 +26,7 @@ protected:
     void SetUp() override
     {
         L = testing_support::OpenScriptState();
-        testing_support::RegisterOnce(L, "Object", wf::RegisterObject);
-        testing_support::RegisterOnce(L, "Timer", wf::RegisterTimer);
+        testing_support::RegisterModules(L, { "Timer" });
         top = lua_gettop(L);
         // record (...) describes its arguments in the global "last".
         Run("target = { name = 'target' }\n"

@@ -3,12 +3,8 @@
 #include "base/Pointer.h"
 #include "framework/tree/Element.h"
 #include "framework/script/ScriptVM.h"
-#include "framework/script/AnimatorScript.h"
-#include "framework/script/ObjectScript.h"
-#include "framework/script/SceneObjectScript.h"
 #include "framework/script/ScriptHolder.h"
-#include "game/script/RandomAnimationHelperScript.h"
-#include "game/script/TransformLinkerScript.h"
+#include "support/ScriptModules.h"
 #include "support/ScriptState.h"
 
 #include <luabind/luabind.hpp>
@@ -22,13 +18,8 @@ using wf::ScriptVM;
 TEST(AnimationHelperScriptTest, LinkAndReplayFromLua)
 {
     lua_State* L = testing_support::OpenScriptState();
-    testing_support::RegisterOnce(L, "Object", wf::RegisterObject);
-    testing_support::RegisterOnce(L, "CompositeObject", wf::RegisterCompositeObject);
-    testing_support::RegisterOnce(L, "Element", wf::RegisterElement);
-    testing_support::RegisterOnce(L, "SpriteElement", wf::RegisterSpriteElement);
-    testing_support::RegisterOnce(L, "Animator", wf::RegisterAnimator);
-    testing_support::RegisterOnce(L, "LinkAnimationHelper", RegisterTransformLinker);
-    testing_support::RegisterOnce(L, "RandomAnimationHelper", RegisterRandomAnimationHelper);
+    testing_support::RegisterModules(
+        L, { "SpriteElement", "Animator", "LinkAnimationHelper", "RandomAnimationHelper" });
     ph::Pointer<wf::Element> root(new wf::Element, ph::adopt);
     luabind::globals(L)["t_root"] = root.Get();
     {

@@ -10,17 +10,13 @@
 #include "framework/animation/CompositionSequence.h"
 #include "framework/tree/Element.h"
 #include "framework/script/ScriptVM.h"
-#include "framework/script/AnimatorScript.h"
-#include "framework/script/ObjectScript.h"
-#include "framework/script/RendererScript.h"
-#include "framework/script/SceneObjectScript.h"
 #include "framework/script/ScriptHolder.h"
-#include "game/script/ScriptUtilities.h"
 #include "platform/graphics/GLGraphicsDevice.h"
 #include "platform/window/Window.h"
 #include "render/ResourceCache.h"
-#include "support/ScriptState.h"
 #include "support/GLCoreRig.h"
+#include "support/ScriptModules.h"
+#include "support/ScriptState.h"
 #include "support/TempDir.h"
 #include "support/TestImages.h"
 
@@ -38,16 +34,7 @@ using wf::ScriptVM;
 
 void RegisterCompositionModules(lua_State* L)
 {
-    testing_support::RegisterOnce(L, "Point", RegisterScriptUtilities);
-    testing_support::RegisterOnce(L, "Object", wf::RegisterObject);
-    testing_support::RegisterOnce(L, "CompositeObject", wf::RegisterCompositeObject);
-    testing_support::RegisterOnce(L, "Element", wf::RegisterElement);
-    testing_support::RegisterOnce(L, "Animation", wf::RegisterAnimation);
-    testing_support::RegisterOnce(L, "SpriteElement", wf::RegisterSpriteElement);
-    testing_support::RegisterOnce(L, "Animator", wf::RegisterAnimator);
-    testing_support::RegisterOnce(L, "RenderClipper", wf::RegisterRenderClipper);
-    testing_support::RegisterOnce(L, "CompositionElement", wf::RegisterCompositionElement);
-    testing_support::RegisterOnce(L, "CompositionSequence", wf::RegisterCompositionSequence);
+    testing_support::RegisterModules(L, { "Point", "Animation", "Animator", "CompositionSequence" });
 }
 
 void RunLua(const char* text)

@@ -1,11 +1,10 @@
 // Events and dispatchers driven from Lua.
-#include "game/script/EventScript.h"
 #include "base/AutoreleasePool.h"
 #include "framework/script/ScriptVM.h"
-#include "framework/script/ObjectScript.h"
 #include "framework/script/ScriptHolder.h"
 #include "game/tasks/Event.h"
 #include "game/tasks/EventDispatcher.h"
+#include "support/ScriptModules.h"
 #include "support/ScriptState.h"
 
 #include <gtest/gtest.h>
@@ -57,9 +56,7 @@ protected:
     {
         L = testing_support::OpenScriptState();
         if (testing_support::FirstUseInState(L, "EventScriptTest")) {
-            testing_support::RegisterOnce(L, "Object", wf::RegisterObject);
-            testing_support::RegisterOnce(L, "EventDispatcher", RegisterEventDispatcher);
-            testing_support::RegisterOnce(L, "Event", RegisterEvent);
+            testing_support::RegisterModules(L, { "EventDispatcher", "Event" });
             using namespace luabind;
             module(L)[class_<Sender, bases<ph::RefCounter, EventDispatcher>, wf::ScriptHolder<Sender>>("Sender").def(
                           constructor<>()),

@@ -4,10 +4,10 @@
 #include "base/Crc32.h"
 #include "base/FileSystem.h"
 #include "base/Log.h"
-#include "framework/script/ApplicationScript.h"
 #include "framework/script/ScriptHolder.h"
 #include "game/screens/Credits.h"
 #include "support/LogCapture.h"
+#include "support/ScriptModules.h"
 #include "support/ScriptState.h"
 #include "support/TempDir.h"
 
@@ -36,10 +36,7 @@ protected:
         ph::logVerbosity = 2;
         L = testing_support::OpenScriptState();
         screen_fixtures::RegisterScreenClasses(L);
-        if (!luabind::globals(L)["Application"])
-            wf::RegisterApplication(L);
-        if (!luabind::globals(L)["KestinApp"])
-            RegisterKestinApp(L);
+        testing_support::RegisterModules(L, { "KestinApp" });
         app = std::make_unique<ProfileApplication>(dir.Path());
         pool = std::make_unique<ph::AutoreleasePool>();
     }

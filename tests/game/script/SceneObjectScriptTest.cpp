@@ -8,15 +8,12 @@
 #include "framework/script/ScriptVM.h"
 #include "framework/tree/SpriteElement.h"
 #include "framework/script/AnimatorScript.h"
-#include "framework/script/ObjectScript.h"
-#include "framework/script/RendererScript.h"
-#include "framework/script/SceneObjectScript.h"
 #include "framework/script/ScriptHolder.h"
-#include "game/script/ScriptUtilities.h"
 #include "render/Animation.h"
 #include "render/RenderClipper.h"
 #include "render/ResourceCache.h"
 #include "support/LogCapture.h"
+#include "support/ScriptModules.h"
 #include "support/ScriptState.h"
 
 #include <luabind/luabind.hpp>
@@ -34,13 +31,7 @@ protected:
         CachedRenderTest::SetUp();
         dir.Write("pic.png", testing_support::MakePNG(64, 32, std::vector<uint32_t>(64 * 32, 0xFFFFFFFFu)));
         L = testing_support::OpenScriptState();
-        testing_support::RegisterOnce(L, "Point", RegisterScriptUtilities);
-        testing_support::RegisterOnce(L, "Object", wf::RegisterObject);
-        testing_support::RegisterOnce(L, "CompositeObject", wf::RegisterCompositeObject);
-        testing_support::RegisterOnce(L, "Element", wf::RegisterElement);
-        testing_support::RegisterOnce(L, "SpriteElement", wf::RegisterSpriteElement);
-        testing_support::RegisterOnce(L, "Animation", wf::RegisterAnimation);
-        testing_support::RegisterOnce(L, "RenderClipper", wf::RegisterRenderClipper);
+        testing_support::RegisterModules(L, { "Point", "SpriteElement", "Animation", "RenderClipper" });
     }
     void TearDown() override
     {

@@ -3,11 +3,9 @@
 #include "base/Log.h"
 #include "base/Pointer.h"
 #include "framework/script/ScriptVM.h"
-#include "framework/script/ObjectScript.h"
 #include "framework/script/ScriptHolder.h"
-#include "game/script/EventScript.h"
-#include "game/script/TaskScript.h"
 #include "support/LogCapture.h"
+#include "support/ScriptModules.h"
 #include "support/ScriptState.h"
 
 #include <gtest/gtest.h>
@@ -27,10 +25,7 @@ protected:
     {
         ph::logVerbosity = 2;
         L = testing_support::OpenScriptState();
-        testing_support::RegisterOnce(L, "Object", wf::RegisterObject);
-        testing_support::RegisterOnce(L, "EventDispatcher", RegisterEventDispatcher);
-        testing_support::RegisterOnce(L, "Event", RegisterEvent);
-        testing_support::RegisterOnce(L, "Task", RegisterTask);
+        testing_support::RegisterModules(L, { "Event", "Task" });
         pool = std::make_unique<ph::AutoreleasePool>();
         Run("journal = {}\n"
             "function Note(text) journal[#journal + 1] = text end\n"
