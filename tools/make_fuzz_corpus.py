@@ -21,8 +21,8 @@ import zlib
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "fuzz", "corpus")
 
 
-def put(target, name, data):
-    folder = os.path.join(ROOT, target)
+def put(target, name, data, root=ROOT):
+    folder = os.path.join(root, target)
     os.makedirs(folder, exist_ok=True)
     with open(os.path.join(folder, "seed_" + name), "wb") as f:
         f.write(data if isinstance(data, bytes) else data.encode("latin-1"))
@@ -425,6 +425,92 @@ def theora():
     put("theora", "vorbis_first.ogv", theora_movie(24, 16, 0, 12, vorbis_first=True))
 
 
+# Script calls (tests/fuzz/ScriptCallFuzz.cpp): values by byte, names inline.
+# A seed whose fault is still open elsewhere goes to pending/, not replayed.
+PENDING = os.path.join(ROOT, "..", "pending")
+V = dict(nil=0, false=1, true=2, zero=3, one=4, minus_one=5, half=6, nan=7, inf=8, ninf=9, int_max=10,
+         below_int_min=11, two32=12, two53=13, int64_min=14, huge=15, empty=16, E=17, button=18, long=19,
+         table=20, function=21, two=22, hundred=23, lamp=24, neg_zero=25, tiny=26, digits=27, int_min=63)
+STAGE, HOST, APP = 60, 61, 62
+
+
+def slot(i):
+    return 28 + i
+
+
+def parent_of(i):
+    return 44 + i
+
+
+def member(name):
+    return b"\xff" + sized(name)
+
+
+def args(values):
+    return bytes([len(values)] + [V[v] if isinstance(v, str) else v for v in values])
+
+
+def new(cls, dest, *values):
+    return bytes([0]) + member(cls) + bytes([dest]) + args(values)
+
+
+def call(function, dest, *values):
+    return bytes([1]) + member(function) + bytes([dest]) + args(values)
+
+
+def send(name, target, *values, dest=15):
+    return bytes([7]) + member(name) + bytes([dest, target]) + args(values)
+
+
+def get(name, target, dest=15):
+    return bytes([3]) + member(name) + bytes([dest, target])
+
+
+def frames(n):
+    return bytes([5, n - 1])
+
+
+def script_calls():
+    put_pending = lambda name, data: put("script_calls", name, data, PENDING)
+    panel = call("CreateSimplePanelSolid", 0, "E", "hundred", "hundred", "one", "two", "two", "hundred") \
+        + send("SimplePanel.Add", STAGE, slot(0))
+    fade = lambda seconds: call("CreateFadeEffect", 1, seconds) + send("SimplePanel.SetEffect", slot(0), "E", slot(1)) \
+        + new("Event", 2, "E") + send("SimplePanel.dispatchEvent", slot(0), slot(2))
+    put_pending("effect_dispatch_after_destroy", panel + fade("one") + frames(3) + send("SimplePanel.Destroy", slot(0))
+                + frames(6) + new("Event", 3, "E") + send("SimplePanel.dispatchEvent", slot(0), slot(3)) + frames(8))
+    label = call("CreateSimpleLabel", 0, "E") + send("SimpleLabel.Add", STAGE, slot(0))
+    put("script_calls", "fade_not_finite", label + fade("nan").replace(b"SimplePanel", b"SimpleLabel") + frames(8)
+                + fade("ninf").replace(b"SimplePanel", b"SimpleLabel") + frames(8))
+    helper = call("CreateSprite", 0) + send("SpriteElement.Add", STAGE, slot(0)) + new("Animation", 1, "lamp") \
+        + send("SpriteElement.SetAnimation", slot(0), slot(1)) + call("CreateAnimator", 2) \
+        + send("Animator.SetKey", slot(2), "one", "zero", "zero") + send("Animator.SetKey", slot(2), "one", "half", "hundred") \
+        + send("Animator.SetAnimationTime", slot(2), "half") + send("Animator.AttachTo", slot(2), slot(0)) \
+        + call("CreateRandomAnimationHelper", 3, slot(2)) + send("SpriteElement.Add", STAGE, slot(3)) \
+        + send("RandomAnimationHelper.Go", slot(3))
+    for name, low, high in (("inf", "one", "inf"), ("ninf", "ninf", "one"), ("huge", "one", "huge")):
+        put_pending("random_interval_" + name, helper + send("RandomAnimationHelper.SetIntervalDistribution", slot(3),
+                                                             low, high) + frames(8))
+    button = call("CreateSimpleButton", 0, "E", "button") + send("SimpleButton.Add", STAGE, slot(0))
+    put_pending("button_frame_index_max", button + send("SimpleButton.SetTexture", slot(0), "button", "int_max", "zero",
+                                                        "zero", "zero") + frames(2)
+                + send("SimpleButton.SetTexture", slot(0), "button", "zero", "one", "two", "below_int_min") + frames(4))
+    put("script_calls", "linker_source_inside_target", call("CreateSprite", 0) + send("SpriteElement.Add", STAGE, slot(0))
+                + call("CreateSprite", 1) + send("SpriteElement.Add", slot(0), slot(1))
+                + call("LinkElementsTranformations", 2, slot(1), slot(0), "false") + frames(8))
+    # The only notification a script sets off: a text field's change, with the field destroyed in the frame.
+    put("script_calls", "text_changed_while_destroyed", call("CreateTextField", 0) + send("TextField.Add", STAGE, slot(0))
+        + send("TextField.SetText", slot(0), "E") + send("TextField.Destroy", slot(0))
+        + send("TextField.SetText", slot(0), "long") + frames(2) + send("TextField.SetText", slot(0), "empty"))
+    dead = call("CreateSprite", 0) + frames(2)
+    put("script_calls", "dead_value_calls", dead + send("SpriteElement.GetX", slot(0)) + send("SpriteElement.SetXY", slot(0), "one", "one")
+                + bytes([2]) + member("SpriteElement.SetXY") + bytes([15, slot(0)]) + args(["one", "one"])
+                + get("SpriteElement.x", slot(0)) + send("SpriteElement.Add", STAGE, slot(0)))
+    # Each value of the table once, at a method of many arguments, and the tree's own parent.
+    put("script_calls", "every_value", call("CreateSprite", 0) + send("SpriteElement.Add", STAGE, slot(0))
+        + b"".join(send("SpriteElement.SetXY", slot(0), v, v) for v in range(64)) + frames(2)
+        + send("SpriteElement.Add", slot(0), parent_of(0)) + send("SpriteElement.Add", slot(0), slot(0)) + frames(2))
+
+
 for make in (ini, desktop_registry, links, string_table, font, particles, animation, image, audio, zip_pack,
-             profile, typed_text, event_translation, theora):
+             profile, typed_text, event_translation, theora, script_calls):
     make()
