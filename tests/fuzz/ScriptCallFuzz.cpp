@@ -77,19 +77,11 @@ struct Engine {
     std::vector<Member> properties;
 };
 
+// Made on the first input and kept to the end of the process: the engine's
+// own statics go first at exit, so it is never taken down.
 Engine* engine = nullptr;
 // KESTIN_FUZZ_TRACE set: each call and its outcome on stderr, for turning an input into a script.
 bool trace = false;
-
-void Shutdown()
-{
-    if (!engine)
-        return;
-    delete engine->app;
-    wf::ScriptVM::GetInstance().Close();
-    delete engine;
-    engine = nullptr;
-}
 
 void RunChunk(lua_State* L, const char* text)
 {
@@ -179,7 +171,6 @@ Engine& StartEngine()
     ph::FileSystem::Instance()->base = KESTIN_SAMPLE_DIR;
     ReadRegistrations(e, before);
     RunChunk(e.L, prelude);
-    std::atexit(Shutdown);
     trace = std::getenv("KESTIN_FUZZ_TRACE") != nullptr;
     if (std::getenv("KESTIN_FUZZ_LIST")) {
         for (const std::string& name : e.classes)
