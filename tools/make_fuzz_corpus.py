@@ -426,8 +426,6 @@ def theora():
 
 
 # Script calls (tests/fuzz/ScriptCallFuzz.cpp): values by byte, names inline.
-# A seed whose fault is still open elsewhere goes to pending/, not replayed.
-PENDING = os.path.join(ROOT, "..", "pending")
 V = dict(nil=0, false=1, true=2, zero=3, one=4, minus_one=5, half=6, nan=7, inf=8, ninf=9, int_max=10,
          below_int_min=11, two32=12, two53=13, int64_min=14, huge=15, empty=16, E=17, button=18, long=19,
          table=20, function=21, two=22, hundred=23, lamp=24, neg_zero=25, tiny=26, digits=27, int_min=63)
@@ -471,12 +469,11 @@ def frames(n):
 
 
 def script_calls():
-    put_pending = lambda name, data: put("script_calls", name, data, PENDING)
     panel = call("CreateSimplePanelSolid", 0, "E", "hundred", "hundred", "one", "two", "two", "hundred") \
         + send("SimplePanel.Add", STAGE, slot(0))
     fade = lambda seconds: call("CreateFadeEffect", 1, seconds) + send("SimplePanel.SetEffect", slot(0), "E", slot(1)) \
         + new("Event", 2, "E") + send("SimplePanel.dispatchEvent", slot(0), slot(2))
-    put_pending("effect_dispatch_after_destroy", panel + fade("one") + frames(3) + send("SimplePanel.Destroy", slot(0))
+    put("script_calls", "effect_dispatch_after_destroy", panel + fade("one") + frames(3) + send("SimplePanel.Destroy", slot(0))
                 + frames(6) + new("Event", 3, "E") + send("SimplePanel.dispatchEvent", slot(0), slot(3)) + frames(8))
     label = call("CreateSimpleLabel", 0, "E") + send("SimpleLabel.Add", STAGE, slot(0))
     put("script_calls", "fade_not_finite", label + fade("nan").replace(b"SimplePanel", b"SimpleLabel") + frames(8)
@@ -488,10 +485,10 @@ def script_calls():
         + call("CreateRandomAnimationHelper", 3, slot(2)) + send("SpriteElement.Add", STAGE, slot(3)) \
         + send("RandomAnimationHelper.Go", slot(3))
     for name, low, high in (("inf", "one", "inf"), ("ninf", "ninf", "one"), ("huge", "one", "huge")):
-        put_pending("random_interval_" + name, helper + send("RandomAnimationHelper.SetIntervalDistribution", slot(3),
+        put("script_calls", "random_interval_" + name, helper + send("RandomAnimationHelper.SetIntervalDistribution", slot(3),
                                                              low, high) + frames(8))
     button = call("CreateSimpleButton", 0, "E", "button") + send("SimpleButton.Add", STAGE, slot(0))
-    put_pending("button_frame_index_max", button + send("SimpleButton.SetTexture", slot(0), "button", "int_max", "zero",
+    put("script_calls", "button_frame_index_max", button + send("SimpleButton.SetTexture", slot(0), "button", "int_max", "zero",
                                                         "zero", "zero") + frames(2)
                 + send("SimpleButton.SetTexture", slot(0), "button", "zero", "one", "two", "below_int_min") + frames(4))
     put("script_calls", "linker_source_inside_target", call("CreateSprite", 0) + send("SpriteElement.Add", STAGE, slot(0))
