@@ -7,7 +7,7 @@ namespace ph {
 void AffineTransform::Concat(const AffineTransform& o)
 {
     AffineTransform r(a * o.a + b * o.c, a * o.b + b * o.d, c * o.a + d * o.c, c * o.b + d * o.d,
-                      tx * o.a + ty * o.c + o.tx, tx * o.b + ty * o.d + o.ty);
+        tx * o.a + ty * o.c + o.tx, tx * o.b + ty * o.d + o.ty);
     *this = r;
 }
 
@@ -21,8 +21,8 @@ void AffineTransform::Rotate(float angle)
 AffineTransform AffineTransform::Invert(const AffineTransform& m)
 {
     const float inv = 1.0f / (m.a * m.d - m.b * m.c);
-    return AffineTransform(m.d * inv, -m.b * inv, -m.c * inv, m.a * inv, (m.c * m.ty - m.tx * m.d) * inv,
-                           (m.tx * m.b - m.a * m.ty) * inv);
+    return AffineTransform(
+        m.d * inv, -m.b * inv, -m.c * inv, m.a * inv, (m.c * m.ty - m.tx * m.d) * inv, (m.tx * m.b - m.a * m.ty) * inv);
 }
 
 void AffineTransform::TransformCorners(Vec2 corners[4]) const

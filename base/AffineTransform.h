@@ -9,7 +9,15 @@ struct AffineTransform {
     float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
 
     AffineTransform() = default;
-    AffineTransform(float a, float b, float c, float d, float tx, float ty) : a(a), b(b), c(c), d(d), tx(tx), ty(ty) {}
+    AffineTransform(float a, float b, float c, float d, float tx, float ty)
+        : a(a)
+        , b(b)
+        , c(c)
+        , d(d)
+        , tx(tx)
+        , ty(ty)
+    {
+    }
 
     static AffineTransform Identity() { return AffineTransform(); }
     static AffineTransform Translation(float x, float y) { return AffineTransform(1, 0, 0, 1, x, y); }

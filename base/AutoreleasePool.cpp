@@ -8,7 +8,8 @@ namespace {
 AutoreleasePool* currentPool = nullptr;
 }
 
-AutoreleasePool::AutoreleasePool() : enclosing(currentPool)
+AutoreleasePool::AutoreleasePool()
+    : enclosing(currentPool)
 {
     currentPool = this;
 }

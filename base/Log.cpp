@@ -47,7 +47,8 @@ void SetupLogging()
 
 } // namespace
 
-LogRecord::LogRecord(int32_t level) : level(level)
+LogRecord::LogRecord(int32_t level)
+    : level(level)
 {
     if (!setUp)
         SetupLogging();
@@ -57,8 +58,8 @@ LogRecord::~LogRecord()
 {
     if (!setUp)
         return;
-    log4cplus::Logger::getRoot().forcedLog(LoggerLevelForLevel(level), LOG4CPLUS_STRING_TO_TSTRING(stream.str()),
-                                           nullptr, -1);
+    log4cplus::Logger::getRoot().forcedLog(
+        LoggerLevelForLevel(level), LOG4CPLUS_STRING_TO_TSTRING(stream.str()), nullptr, -1);
 }
 
 void SetLogFileName(const std::string& name)
@@ -78,8 +79,8 @@ bool IsLoggingSetUp()
 
 int32_t LoggerLevelForLevel(int32_t level)
 {
-    static const int32_t table[5] = {log4cplus::ERROR_LOG_LEVEL, log4cplus::WARN_LOG_LEVEL, log4cplus::INFO_LOG_LEVEL,
-                                     log4cplus::DEBUG_LOG_LEVEL, log4cplus::TRACE_LOG_LEVEL};
+    static const int32_t table[5] = { log4cplus::ERROR_LOG_LEVEL, log4cplus::WARN_LOG_LEVEL, log4cplus::INFO_LOG_LEVEL,
+        log4cplus::DEBUG_LOG_LEVEL, log4cplus::TRACE_LOG_LEVEL };
     return table[std::clamp<int32_t>(level, 0, 4)];
 }
 

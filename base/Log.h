@@ -38,10 +38,10 @@ extern const char* const logPattern;
 } // namespace ph
 
 // Composes and writes one line when the gate lets the level through.
-#define PH_LOG(level_, message_)                                   \
-    do {                                                           \
-        if (::ph::logVerbosity >= (level_)) {                      \
-            ::ph::LogRecord phLogRecord_(level_);                  \
-            phLogRecord_.stream << message_;                       \
-        }                                                          \
+#define PH_LOG(level_, message_)                                                                                       \
+    do {                                                                                                               \
+        if (::ph::logVerbosity >= (level_)) {                                                                          \
+            ::ph::LogRecord phLogRecord_(level_);                                                                      \
+            phLogRecord_.stream << message_;                                                                           \
+        }                                                                                                              \
     } while (0)

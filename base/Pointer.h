@@ -7,24 +7,41 @@ namespace ph {
 
 // Marks a pointer construction that takes over the creation reference of a
 // new object instead of retaining it.
-struct AdoptTag {};
-inline constexpr AdoptTag adopt{};
+struct AdoptTag { };
+inline constexpr AdoptTag adopt {};
 
 // Intrusive smart pointer: owns exactly one reference of the held object.
 //   ph::Pointer<Sprite> s(cache->Find(name));     // borrowed: retains
 //   ph::Pointer<Sprite> t(new Sprite, ph::adopt); // new: takes the creation reference
-template <class T>
-class Pointer {
+template <class T> class Pointer {
 public:
     Pointer() = default;
     // Borrowed object: takes a reference of its own.
-    Pointer(T* object) : ptr(object) { if (ptr) ptr->AddRef(); }
+    Pointer(T* object)
+        : ptr(object)
+    {
+        if (ptr)
+            ptr->AddRef();
+    }
     // New object: takes over its creation reference.
-    Pointer(T* object, AdoptTag) : ptr(object) {}
-    Pointer(const Pointer& other) : Pointer(other.ptr) {}
-    Pointer(Pointer&& other) noexcept : ptr(other.ptr) { other.ptr = nullptr; }
+    Pointer(T* object, AdoptTag)
+        : ptr(object)
+    {
+    }
+    Pointer(const Pointer& other)
+        : Pointer(other.ptr)
+    {
+    }
+    Pointer(Pointer&& other) noexcept
+        : ptr(other.ptr)
+    {
+        other.ptr = nullptr;
+    }
     template <class U>
-    Pointer(const Pointer<U>& other) : Pointer(other.Get()) {}
+    Pointer(const Pointer<U>& other)
+        : Pointer(other.Get())
+    {
+    }
     virtual ~Pointer() { Reset(); }
 
     // Retains the new object, stores it, then releases the old one, so a
@@ -51,8 +68,7 @@ public:
         }
         return *this;
     }
-    template <class U>
-    Pointer& operator=(const Pointer<U>& other) { return *this = other.Get(); }
+    template <class U> Pointer& operator=(const Pointer<U>& other) { return *this = other.Get(); }
 
     // Releases the held object; the pointer is null before the release runs.
     void Reset()
@@ -84,8 +100,7 @@ private:
 };
 
 // Wraps a new object, taking over its creation reference.
-template <class T>
-Pointer<T> AdoptPointer(T* object)
+template <class T> Pointer<T> AdoptPointer(T* object)
 {
     return Pointer<T>(object, adopt);
 }

@@ -5,13 +5,16 @@
 namespace ph {
 
 // Rectangle as origin and size; scripts see Rect_t<float> as "Rect".
-template <class T>
-struct Rect_t {
+template <class T> struct Rect_t {
     Vector<T> origin;
     Vector<T> size;
 
     Rect_t() = default;
-    Rect_t(T x, T y, T w, T h) : origin(x, y), size(w, h) {}
+    Rect_t(T x, T y, T w, T h)
+        : origin(x, y)
+        , size(w, h)
+    {
+    }
 
     T minX() const { return origin.x; }
     T minY() const { return origin.y; }

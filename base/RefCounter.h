@@ -28,8 +28,7 @@ private:
 // reference is kept (a leak) and a level-0 line is logged.
 RefCounter* AutoreleaseObject(RefCounter* object);
 
-template <class T>
-T* Autorelease(T* object)
+template <class T> T* Autorelease(T* object)
 {
     AutoreleaseObject(object);
     return object;

@@ -3,13 +3,16 @@
 namespace ph {
 
 // Two-component vector; scripts see Vector<float> as "Point".
-template <class T>
-struct Vector {
+template <class T> struct Vector {
     T x = 0;
     T y = 0;
 
     Vector() = default;
-    Vector(T x, T y) : x(x), y(y) {}
+    Vector(T x, T y)
+        : x(x)
+        , y(y)
+    {
+    }
 
     Vector operator+(const Vector& o) const { return Vector(x + o.x, y + o.y); }
     Vector operator-(const Vector& o) const { return Vector(x - o.x, y - o.y); }

@@ -7,10 +7,10 @@
 // "lua_function" rows are the same loop calling a Lua function, the floor.
 #include "base/Log.h"
 #include "base/Pointer.h"
-#include "framework/script/ScriptVM.h"
-#include "framework/tree/SpriteElement.h"
 #include "framework/script/ScriptCall.h"
 #include "framework/script/ScriptHolder.h"
+#include "framework/script/ScriptVM.h"
+#include "framework/tree/SpriteElement.h"
 #include "game/screens/GameObject.h"
 #include "main/ScriptRegistration.h"
 

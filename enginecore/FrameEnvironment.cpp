@@ -1,7 +1,7 @@
 #include "enginecore/FrameEnvironment.h"
 
-#include "platform/window/Clock.h"
 #include "platform/input/MessageQueue.h"
+#include "platform/window/Clock.h"
 
 namespace {
 

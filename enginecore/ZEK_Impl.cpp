@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "enginecore/FrameEnvironment.h"
-#include "platform/window/Cursor.h"
-#include "platform/input/MessageQueue.h"
 #include "platform/desktop/Power.h"
-#include "platform/window/Window.h"
 #include "platform/files/FileNames.h"
+#include "platform/input/MessageQueue.h"
+#include "platform/window/Cursor.h"
+#include "platform/window/Window.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // render targets and screenshots.
 #include "enginecore/ZEK_Graphics.h"
 #include "enginecore/ZEK_Impl.h"
+#include "platform/files/FileNames.h"
 #include "platform/graphics/GLGraphicsDevice.h"
 #include "platform/window/Window.h"
-#include "platform/files/FileNames.h"
 
 #include <sys/stat.h>
 

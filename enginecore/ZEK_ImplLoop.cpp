@@ -1,9 +1,9 @@
 #include "enginecore/FrameEnvironment.h"
 #include "enginecore/ZEK_Impl.h"
-#include "platform/window/Cursor.h"
 #include "platform/input/MessageQueue.h"
 #include "platform/input/Mouse.h"
 #include "platform/input/VirtualKeys.h"
+#include "platform/window/Cursor.h"
 #include "platform/window/Window.h"
 
 using namespace platform;

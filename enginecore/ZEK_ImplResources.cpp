@@ -11,9 +11,9 @@
 
 #include "enginecore/ResourcePack.h"
 #include "enginecore/ZEK_Impl.h"
-#include "platform/window/Clock.h"
 #include "platform/desktop/IniFile.h"
 #include "platform/files/FileNames.h"
+#include "platform/window/Clock.h"
 
 struct ZEK_PackEntry {
     // Full path as given (opened with its own case).

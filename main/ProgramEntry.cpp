@@ -10,8 +10,8 @@
 #include "game/script/KestinAppScriptGlobals.h"
 #include "main/EntrySwitches.h"
 #include "main/ScriptRegistration.h"
-#include "platform/window/Clock.h"
 #include "platform/crash/Debugger.h"
+#include "platform/window/Clock.h"
 
 namespace {
 

@@ -219,12 +219,12 @@ Image MakeHand()
                 image.Set(x, y, edge ? 0xFF000000 : 0xFFFFFFFF);
             }
     };
-    fill(8, 0, 12, 16);   // the pointing finger
-    fill(12, 8, 16, 16);  // the folded fingers
+    fill(8, 0, 12, 16); // the pointing finger
+    fill(12, 8, 16, 16); // the folded fingers
     fill(16, 9, 20, 16);
     fill(20, 10, 24, 17);
-    fill(4, 12, 8, 18);   // the thumb
-    fill(6, 16, 24, 28);  // the palm
+    fill(4, 12, 8, 18); // the thumb
+    fill(6, 16, 24, 28); // the palm
     return image;
 }
 
@@ -250,16 +250,16 @@ bool MakeDust(const std::string& path)
     auto putFloat = [&](int offset, float value) { put(offset, &value); };
     const int32_t emission = 12;
     put(4, &emission);
-    putFloat(8, -1.0f);          // endless
-    putFloat(12, 2.0f);          // each mote lives 2 to 4 s
+    putFloat(8, -1.0f); // endless
+    putFloat(12, 2.0f); // each mote lives 2 to 4 s
     putFloat(16, 4.0f);
-    putFloat(20, 0.0f);          // drifting up
-    putFloat(24, 6.2831853f);    // in every direction
-    putFloat(32, 5.0f);          // slowly
+    putFloat(20, 0.0f); // drifting up
+    putFloat(24, 6.2831853f); // in every direction
+    putFloat(32, 5.0f); // slowly
     putFloat(36, 15.0f);
-    putFloat(40, -4.0f);         // rising a little
+    putFloat(40, -4.0f); // rising a little
     putFloat(44, -1.0f);
-    putFloat(64, 0.6f);          // small, shrinking
+    putFloat(64, 0.6f); // small, shrinking
     putFloat(68, 0.2f);
     putFloat(72, 0.5f);
     const float start[4] = { 1.0f, 0.9f, 0.6f, 0.8f };

@@ -6,10 +6,10 @@
 #include "base/Vector.h"
 #include "enginecore/CoreReference.h"
 #include "framework/app/ApplicationWin32.h"
+#include "framework/app/RunLoop.h"
 #include "framework/tree/CompositeObject.h"
 #include "framework/tree/Invocation.h"
 #include "framework/tree/Responder.h"
-#include "framework/app/RunLoop.h"
 
 class ZEK;
 

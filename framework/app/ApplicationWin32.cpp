@@ -10,11 +10,11 @@
 #include "enginecore/ZEK_Graphics.h"
 #include "enginecore/ZEK_Impl.h"
 #include "platform/desktop/DesktopServices.h"
-#include "platform/input/MessageQueue.h"
 #include "platform/desktop/Power.h"
 #include "platform/desktop/UserFolders.h"
-#include "platform/window/Window.h"
 #include "platform/files/FileNames.h"
+#include "platform/input/MessageQueue.h"
+#include "platform/window/Window.h"
 #include "render/DX8Renderer.h"
 
 namespace wf {

@@ -3,8 +3,8 @@
 #include "base/Pointer.h"
 #include "base/String.h"
 #include "base/Vector.h"
-#include "framework/tree/Invocation.h"
 #include "framework/gui/ProgressBar.h"
+#include "framework/tree/Invocation.h"
 
 #include <cstdint>
 

@@ -3,8 +3,8 @@
 #include "base/Pointer.h"
 #include "base/String.h"
 #include "framework/audio/AudioTrack.h"
-#include "framework/tree/SpriteElement.h"
 #include "framework/media/VideoClip.h"
+#include "framework/tree/SpriteElement.h"
 #include "render/Texture.h"
 
 namespace wf {

@@ -1,8 +1,8 @@
 #include "framework/script/ApplicationScript.h"
 
 #include "framework/app/Application.h"
-#include "framework/script/ScriptVM.h"
 #include "framework/script/ScriptHolder.h"
+#include "framework/script/ScriptVM.h"
 
 #include <luabind/luabind.hpp>
 

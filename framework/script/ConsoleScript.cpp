@@ -1,8 +1,8 @@
 #include "framework/script/ConsoleScript.h"
 
 #include "framework/console/Console.h"
-#include "framework/script/ScriptVM.h"
 #include "framework/script/ScriptHolder.h"
+#include "framework/script/ScriptVM.h"
 
 #include <lua.hpp>
 #include <luabind/luabind.hpp>

@@ -1,13 +1,13 @@
 #include "framework/script/GUIControlScript.h"
 
 #include "framework/gui/Button.h"
-#include "framework/tree/InvocationScript.h"
 #include "framework/gui/ListView.h"
 #include "framework/gui/ProgressBar.h"
 #include "framework/gui/Slider.h"
 #include "framework/gui/TextField.h"
 #include "framework/script/ScriptClass.h"
 #include "framework/script/ScriptHolder.h"
+#include "framework/tree/InvocationScript.h"
 #include "render/Animation.h"
 
 #include <luabind/luabind.hpp>

@@ -1,8 +1,8 @@
 #include "framework/script/GUIElementScript.h"
 
 #include "framework/gui/GUIElement.h"
-#include "framework/tree/InvocationScript.h"
 #include "framework/script/ScriptHolder.h"
+#include "framework/tree/InvocationScript.h"
 
 #include <luabind/luabind.hpp>
 

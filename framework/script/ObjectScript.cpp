@@ -1,10 +1,10 @@
 #include "framework/script/ObjectScript.h"
 
-#include "framework/tree/CompositeObject.h"
-#include "framework/tree/Object.h"
 #include "framework/script/ScriptAdopt.h"
 #include "framework/script/ScriptClass.h"
 #include "framework/script/ScriptHolder.h"
+#include "framework/tree/CompositeObject.h"
+#include "framework/tree/Object.h"
 
 #include <luabind/luabind.hpp>
 

@@ -1,17 +1,17 @@
 #include "framework/script/SceneObjectScript.h"
 
 #include "framework/animation/Animator.h"
-#include "framework/tree/CompositeObject.h"
 #include "framework/animation/CompositionElement.h"
 #include "framework/animation/CompositionSequence.h"
-#include "framework/tree/Element.h"
-#include "framework/tree/InvocationScript.h"
-#include "framework/tree/SpriteElement.h"
 #include "framework/script/DirectCall.h"
 #include "framework/script/ScriptClass.h"
 #include "framework/script/ScriptColor.h"
 #include "framework/script/ScriptConstruction.h"
 #include "framework/script/ScriptHolder.h"
+#include "framework/tree/CompositeObject.h"
+#include "framework/tree/Element.h"
+#include "framework/tree/InvocationScript.h"
+#include "framework/tree/SpriteElement.h"
 #include "render/Animation.h"
 
 #include <luabind/luabind.hpp>

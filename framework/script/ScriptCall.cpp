@@ -1,8 +1,8 @@
 #include "framework/script/ScriptCall.h"
 
 #include "base/Log.h"
-#include "framework/script/ScriptVM.h"
 #include "framework/script/ScriptHolder.h"
+#include "framework/script/ScriptVM.h"
 
 #include <luabind/detail/object_rep.hpp>
 

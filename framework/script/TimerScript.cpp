@@ -1,8 +1,8 @@
 #include "framework/script/TimerScript.h"
 
-#include "framework/tree/InvocationScript.h"
 #include "framework/animation/Timer.h"
 #include "framework/script/ScriptHolder.h"
+#include "framework/tree/InvocationScript.h"
 
 #include <luabind/luabind.hpp>
 

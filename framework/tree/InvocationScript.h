@@ -1,10 +1,10 @@
 #pragma once
 
 #include "base/String.h"
-#include "framework/tree/Invocation.h"
-#include "framework/script/ScriptVM.h"
 #include "framework/script/ScriptCall.h"
 #include "framework/script/ScriptRef.h"
+#include "framework/script/ScriptVM.h"
+#include "framework/tree/Invocation.h"
 
 // The script kinds of invocation. Function kinds call a stored function;
 // method kinds look target[name] up at each call; global-name kinds look the

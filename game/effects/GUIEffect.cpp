@@ -2,9 +2,9 @@
 
 #include "base/Log.h"
 #include "game/effects/CGUIEffectsManager.h"
-#include "game/tasks/Event.h"
 #include "game/effects/GUIEffectInstance.h"
 #include "game/gui/KestinGUIElement.h"
+#include "game/tasks/Event.h"
 
 #include <cmath>
 #include <cstdint>

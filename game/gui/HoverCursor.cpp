@@ -1,8 +1,8 @@
 #include "game/gui/HoverCursor.h"
 
+#include "framework/app/Cursor.h"
 #include "framework/audio/AudioManager.h"
 #include "framework/audio/AudioTrack.h"
-#include "framework/app/Cursor.h"
 #include "game/app/KestinApp.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include "base/AutoreleasePool.h"
 #include "enginecore/CoreReference.h"
 #include "framework/tree/InputEvent.h"
-#include "game/tasks/Event.h"
 #include "game/effects/GUIEffect.h"
+#include "game/tasks/Event.h"
 
 #include <algorithm>
 

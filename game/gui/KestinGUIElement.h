@@ -4,8 +4,8 @@
 #include "base/String.h"
 #include "enginecore/ZEK.h"
 #include "framework/gui/GUIElement.h"
-#include "game/tasks/EventDispatcher.h"
 #include "game/gui/HoverCursor.h"
+#include "game/tasks/EventDispatcher.h"
 
 #include <cstdint>
 

@@ -3,11 +3,11 @@
 #include "base/AutoreleasePool.h"
 #include "base/Log.h"
 #include "framework/app/Application.h"
-#include "framework/tree/InvocationScript.h"
 #include "framework/particles/ParticleSystem.h"
-#include "game/tasks/Event.h"
-#include "game/screens/GameScreen.h"
+#include "framework/tree/InvocationScript.h"
 #include "game/app/KestinApp.h"
+#include "game/screens/GameScreen.h"
+#include "game/tasks/Event.h"
 #include "render/Animation.h"
 
 const char* const GameObject::leftDownEvent = "InputEvent.Mouse.LeftDown";

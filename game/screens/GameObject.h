@@ -2,10 +2,10 @@
 
 #include "base/Pointer.h"
 #include "base/String.h"
-#include "framework/tree/SpriteElement.h"
 #include "framework/script/ScriptHolder.h"
-#include "game/tasks/EventDispatcher.h"
+#include "framework/tree/SpriteElement.h"
 #include "game/gui/HoverCursor.h"
+#include "game/tasks/EventDispatcher.h"
 
 #include <luabind/object.hpp>
 

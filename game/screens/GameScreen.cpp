@@ -3,8 +3,8 @@
 #include "base/AutoreleasePool.h"
 #include "base/Log.h"
 #include "framework/tree/InputEvent.h"
-#include "game/tasks/Event.h"
 #include "game/screens/GameObject.h"
+#include "game/tasks/Event.h"
 #include "game/tasks/Task.h"
 
 #include <cstdlib>

@@ -3,8 +3,8 @@
 #include "base/Pointer.h"
 #include "base/String.h"
 #include "base/Vector.h"
-#include "game/tasks/EventDispatcher.h"
 #include "game/screens/ScriptedScreen.h"
+#include "game/tasks/EventDispatcher.h"
 
 #include <cstdint>
 #include <map>

@@ -4,9 +4,9 @@
 #include "base/Pointer.h"
 #include "base/RefCounter.h"
 #include "framework/animation/Animator.h"
+#include "framework/animation/Timer.h"
 #include "framework/tree/Invocation.h"
 #include "framework/tree/SpriteElement.h"
-#include "framework/animation/Timer.h"
 #include "game/screens/ScreenSearch.h"
 #include "game/screens/ScreenStack.h"
 

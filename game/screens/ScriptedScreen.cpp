@@ -2,10 +2,10 @@
 
 #include "base/Pointer.h"
 #include "base/RefCounter.h"
-#include "framework/tree/InputEvent.h"
 #include "framework/script/ScriptAdopt.h"
 #include "framework/script/ScriptCall.h"
 #include "framework/script/ScriptHolder.h"
+#include "framework/tree/InputEvent.h"
 
 #include <luabind/luabind.hpp>
 

@@ -1,9 +1,9 @@
 #include "game/script/EventScript.h"
 
 #include "framework/script/ScriptHolder.h"
+#include "game/effects/GUIEffect.h"
 #include "game/tasks/Event.h"
 #include "game/tasks/EventDispatcher.h"
-#include "game/effects/GUIEffect.h"
 
 #include <luabind/luabind.hpp>
 

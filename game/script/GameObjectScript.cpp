@@ -3,8 +3,8 @@
 #include "framework/particles/ParticleSystem.h"
 #include "framework/script/ScriptConstruction.h"
 #include "framework/script/ScriptHolder.h"
-#include "game/tasks/EventDispatcher.h"
 #include "game/screens/GameObject.h"
+#include "game/tasks/EventDispatcher.h"
 #include "render/Animation.h"
 
 #include <luabind/luabind.hpp>

@@ -1,8 +1,8 @@
 #include "game/script/GameScreenScript.h"
 
-#include "framework/tree/SpriteElement.h"
 #include "framework/script/ScriptAdopt.h"
 #include "framework/script/ScriptHolder.h"
+#include "framework/tree/SpriteElement.h"
 #include "game/screens/GameObject.h"
 #include "game/screens/GameScreen.h"
 #include "game/script/GameScreenCalls.h"

@@ -8,11 +8,11 @@
 #include "base/StringUtils.h"
 #include "framework/app/Application.h"
 #include "framework/app/Cursor.h"
-#include "framework/tree/Element.h"
 #include "framework/script/ScriptHolder.h"
-#include "game/screens/Credits.h"
+#include "framework/tree/Element.h"
 #include "game/app/KestinApp.h"
 #include "game/app/ProfileFolder.h"
+#include "game/screens/Credits.h"
 #include "game/screens/ScreenStack.h"
 
 #include <luabind/luabind.hpp>

@@ -1,7 +1,7 @@
 #include "game/script/KestinAppScriptGlobals.h"
 
-#include "framework/script/ScriptVM.h"
 #include "framework/script/ScriptHolder.h"
+#include "framework/script/ScriptVM.h"
 
 #include <luabind/luabind.hpp>
 

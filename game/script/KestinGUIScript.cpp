@@ -1,8 +1,8 @@
 #include "game/script/KestinGUIScript.h"
 
-#include "framework/tree/InvocationScript.h"
 #include "framework/script/ScriptAdopt.h"
 #include "framework/script/ScriptHolder.h"
+#include "framework/tree/InvocationScript.h"
 #include "game/effects/GUIEffect.h"
 #include "game/gui/KestinGUIElement.h"
 #include "game/gui/SimpleButton.h"

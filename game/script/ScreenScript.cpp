@@ -1,7 +1,7 @@
 #include "game/script/ScreenScript.h"
 
-#include "framework/tree/SpriteElement.h"
 #include "framework/script/ScriptHolder.h"
+#include "framework/tree/SpriteElement.h"
 #include "game/screens/Screen.h"
 #include "game/screens/ScreenStack.h"
 #include "game/screens/ScriptedScreen.h"

@@ -1,8 +1,8 @@
 #include "game/script/ScreenStackScript.h"
 
-#include "framework/tree/Object.h"
 #include "framework/script/ScriptAdopt.h"
 #include "framework/script/ScriptHolder.h"
+#include "framework/tree/Object.h"
 #include "game/screens/Screen.h"
 #include "game/screens/ScreenStack.h"
 

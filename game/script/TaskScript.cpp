@@ -1,11 +1,11 @@
 #include "game/script/TaskScript.h"
 
-#include "framework/tree/InvocationScript.h"
 #include "framework/script/ScriptAdopt.h"
 #include "framework/script/ScriptHolder.h"
+#include "framework/tree/InvocationScript.h"
+#include "game/script/TaskCalls.h"
 #include "game/tasks/EventDispatcher.h"
 #include "game/tasks/Task.h"
-#include "game/script/TaskCalls.h"
 
 #include <luabind/luabind.hpp>
 

@@ -12,8 +12,8 @@
 
 #include "platform/desktop/DesktopRegistry.h"
 #include "platform/desktop/ProcessLauncher.h"
-#include "platform/window/Window.h"
 #include "platform/files/FileNames.h"
+#include "platform/window/Window.h"
 
 namespace platform {
 

@@ -1,8 +1,8 @@
 #include "platform/graphics/GLGraphicsDevice.h"
 
 #include "base/Log.h"
-#include "platform/window/Clock.h"
 #include "platform/image/ImageDecoder.h"
+#include "platform/window/Clock.h"
 
 #define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/window/FramePacer.h"
 #include "platform/graphics/GraphicsDevice.h"
+#include "platform/window/FramePacer.h"
 
 #include <set>
 #include <vector>

@@ -1,9 +1,9 @@
 #include "platform/image/ImageDecoder.h"
 
 #include "base/Log.h"
+#include "platform/files/FileNames.h"
 #include "platform/image/JpegDecoder.h"
 #include "platform/image/PngDecoder.h"
-#include "platform/files/FileNames.h"
 
 #include <SDL.h>
 

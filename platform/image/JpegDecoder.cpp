@@ -48,7 +48,9 @@ void OnJpegMessage(j_common_ptr cinfo, int level)
         (*cinfo->err->format_message)(cinfo, errors->warning);
 }
 
-void OnJpegOutput(j_common_ptr) {}
+void OnJpegOutput(j_common_ptr)
+{
+}
 
 void OnJpegProgress(j_common_ptr cinfo)
 {
@@ -80,8 +82,7 @@ bool ReadJpegRows(jpeg_decompress_struct* cinfo, JpegErrors* errors, uint8_t* pi
         return false;
     jpeg_start_decompress(cinfo);
     if (cinfo->output_components != 4) {
-        std::snprintf(errors->error, sizeof(errors->error), "%d components after conversion",
-            cinfo->output_components);
+        std::snprintf(errors->error, sizeof(errors->error), "%d components after conversion", cinfo->output_components);
         return false;
     }
     while (cinfo->output_scanline < cinfo->output_height) {

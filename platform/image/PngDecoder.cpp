@@ -42,7 +42,9 @@ void OnPngError(png_structp png, png_const_charp message)
     png_longjmp(png, 1);
 }
 
-void OnPngWarning(png_structp, png_const_charp) {}
+void OnPngWarning(png_structp, png_const_charp)
+{
+}
 
 // The reading steps: each sets libpng's jump target in a frame that holds
 // only plain values, so a jump skips no destructor; the caller owns every

@@ -18,7 +18,13 @@ struct GateCase {
 TEST(LogTest, GateTable)
 {
     const GateCase cases[] = {
-        {0, 0, true}, {0, 1, false}, {0, 4, false}, {2, 2, true}, {2, 3, false}, {4, 4, true}, {-1, 0, false},
+        { 0, 0, true },
+        { 0, 1, false },
+        { 0, 4, false },
+        { 2, 2, true },
+        { 2, 3, false },
+        { 4, 4, true },
+        { -1, 0, false },
     };
     testing_support::LogCapture log;
     for (const GateCase& c : cases) {
@@ -67,9 +73,10 @@ TEST(LogTest, FileStartsWithLogStartedAndUsesThePattern)
         messages.push_back(m[2]);
         start = end + 1;
     }
-    EXPECT_EQ(levels, (std::vector<std::string>{"INFO ", "ERROR", "WARN ", "DEBUG", "TRACE", "TRACE"}));
-    EXPECT_EQ(messages, (std::vector<std::string>{"[Log started]", "first error 42", "a warning", "a debug line",
-                                                   "a trace line", "clamped to trace"}));
+    EXPECT_EQ(levels, (std::vector<std::string> { "INFO ", "ERROR", "WARN ", "DEBUG", "TRACE", "TRACE" }));
+    EXPECT_EQ(messages,
+        (std::vector<std::string> {
+            "[Log started]", "first error 42", "a warning", "a debug line", "a trace line", "clamped to trace" }));
 }
 
 TEST(LogTest, LevelMapClamps)

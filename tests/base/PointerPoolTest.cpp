@@ -13,7 +13,11 @@ namespace {
 std::vector<std::string> destroyed;
 
 struct Tracked : ph::RefCounter {
-    explicit Tracked(std::string n, Tracked* onDeath = nullptr) : name(std::move(n)), autoreleaseOnDeath(onDeath) {}
+    explicit Tracked(std::string n, Tracked* onDeath = nullptr)
+        : name(std::move(n))
+        , autoreleaseOnDeath(onDeath)
+    {
+    }
     ~Tracked() override
     {
         destroyed.push_back(name);
@@ -46,7 +50,7 @@ TEST_F(PoolTest, DrainOrderAndRetention)
         ph::Autorelease(new Tracked("c"));
         EXPECT_EQ(pool.GetObjectCount(), 3u);
     }
-    EXPECT_EQ(destroyed, (std::vector<std::string>{"a", "c"}));
+    EXPECT_EQ(destroyed, (std::vector<std::string> { "a", "c" }));
     EXPECT_EQ(kept->GetCount(), 1);
     kept->Release();
     EXPECT_EQ(destroyed.back(), "b");
@@ -63,7 +67,7 @@ TEST_F(PoolTest, TwiceInOnePoolGivesTwoReleases)
         ph::Autorelease(t);
         EXPECT_EQ(t->GetCount(), 2);
     }
-    EXPECT_EQ(destroyed, (std::vector<std::string>{"twice"}));
+    EXPECT_EQ(destroyed, (std::vector<std::string> { "twice" }));
 }
 
 TEST_F(PoolTest, NestedPoolsAndDestructorAutoreleaseGoesToEnclosing)
@@ -78,10 +82,10 @@ TEST_F(PoolTest, NestedPoolsAndDestructorAutoreleaseGoesToEnclosing)
             ph::Autorelease(new Tracked("inner", orphan));
         }
         EXPECT_EQ(ph::AutoreleasePool::Current(), &outer);
-        EXPECT_EQ(destroyed, (std::vector<std::string>{"inner"}));
+        EXPECT_EQ(destroyed, (std::vector<std::string> { "inner" }));
         EXPECT_EQ(outer.GetObjectCount(), 2u);
     }
-    EXPECT_EQ(destroyed, (std::vector<std::string>{"inner", "outer", "orphan"}));
+    EXPECT_EQ(destroyed, (std::vector<std::string> { "inner", "outer", "orphan" }));
     EXPECT_EQ(ph::AutoreleasePool::Current(), nullptr);
 }
 
@@ -106,7 +110,7 @@ TEST_F(PoolTest, PointerBorrowAdoptAndCopyCounts)
         EXPECT_EQ(t->GetCount(), 2);
         ph::Pointer<Tracked> copy(borrowed);
         EXPECT_EQ(t->GetCount(), 3);
-        copy = t;  // the object it already holds
+        copy = t; // the object it already holds
         EXPECT_EQ(t->GetCount(), 3);
         copy = copy;
         EXPECT_EQ(t->GetCount(), 3);
@@ -116,7 +120,7 @@ TEST_F(PoolTest, PointerBorrowAdoptAndCopyCounts)
         moved.Reset();
         EXPECT_EQ(t->GetCount(), 2);
     }
-    EXPECT_EQ(destroyed, (std::vector<std::string>{"p"}));
+    EXPECT_EQ(destroyed, (std::vector<std::string> { "p" }));
 }
 
 TEST_F(PoolTest, AssignmentStoresBeforeReleasingTheOld)
@@ -126,7 +130,11 @@ TEST_F(PoolTest, AssignmentStoresBeforeReleasingTheOld)
     auto* watcher = new Watcher;
     watcher->observed = &holder;
     struct Chain : Tracked {
-        Chain(Watcher* w) : Tracked("chain"), w(w) {}
+        Chain(Watcher* w)
+            : Tracked("chain")
+            , w(w)
+        {
+        }
         ~Chain() override { w->Release(); }
         Watcher* w;
     };
@@ -134,7 +142,7 @@ TEST_F(PoolTest, AssignmentStoresBeforeReleasingTheOld)
     holder = static_cast<Tracked*>(nullptr);
     // "old" went at the Adopt; the chain's destructor released the watcher,
     // which must see the pointer already null, never the dying object.
-    EXPECT_EQ(destroyed, (std::vector<std::string>{"old", "watcher saw null", "chain"}));
+    EXPECT_EQ(destroyed, (std::vector<std::string> { "old", "watcher saw null", "chain" }));
 }
 
 } // namespace

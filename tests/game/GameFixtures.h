@@ -1,7 +1,7 @@
 #pragma once
 
-#include "framework/script/ScriptVM.h"
 #include "framework/script/ScriptHolder.h"
+#include "framework/script/ScriptVM.h"
 #include "support/ScriptModules.h"
 #include "support/ScriptState.h"
 

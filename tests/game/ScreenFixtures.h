@@ -1,8 +1,8 @@
 #pragma once
 
 #include "framework/app/Application.h"
-#include "framework/script/ScriptVM.h"
 #include "framework/script/ScriptHolder.h"
+#include "framework/script/ScriptVM.h"
 #include "game/screens/Screen.h"
 #include "game/screens/ScreenStack.h"
 #include "support/ScriptModules.h"

@@ -14,7 +14,7 @@ class CaptureAppender : public log4cplus::Appender {
 public:
     std::vector<std::string> lines;
     ~CaptureAppender() override { destructorImpl(); }
-    void close() override {}
+    void close() override { }
 
 protected:
     void append(const log4cplus::spi::InternalLoggingEvent& event) override
@@ -30,7 +30,8 @@ struct LogCapture::Impl {
     CaptureAppender* raw = nullptr;
 };
 
-LogCapture::LogCapture() : impl(new Impl)
+LogCapture::LogCapture()
+    : impl(new Impl)
 {
     impl->raw = new CaptureAppender;
     impl->appender = log4cplus::SharedAppenderPtr(impl->raw);
@@ -44,7 +45,10 @@ LogCapture::~LogCapture()
     delete impl;
 }
 
-const std::vector<std::string>& LogCapture::Lines() const { return impl->raw->lines; }
+const std::vector<std::string>& LogCapture::Lines() const
+{
+    return impl->raw->lines;
+}
 
 bool LogCapture::Has(const std::string& line) const
 {
@@ -52,7 +56,10 @@ bool LogCapture::Has(const std::string& line) const
     return std::find(l.begin(), l.end(), line) != l.end();
 }
 
-bool LogCapture::Contains(const std::string& text) const { return Find(text) >= 0; }
+bool LogCapture::Contains(const std::string& text) const
+{
+    return Find(text) >= 0;
+}
 
 int LogCapture::Find(const std::string& text) const
 {
@@ -63,6 +70,9 @@ int LogCapture::Find(const std::string& text) const
     return -1;
 }
 
-void LogCapture::Clear() { impl->raw->lines.clear(); }
+void LogCapture::Clear()
+{
+    impl->raw->lines.clear();
+}
 
 } // namespace testing_support

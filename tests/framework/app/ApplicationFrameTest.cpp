@@ -2,14 +2,14 @@
 
 #include <functional>
 
-#include "framework/ApplicationFixture.h"
 #include "base/AutoreleasePool.h"
 #include "base/Log.h"
 #include "enginecore/ZEK_Impl.h"
+#include "framework/ApplicationFixture.h"
 #include "framework/tree/Element.h"
 #include "framework/tree/InputEvent.h"
-#include "platform/window/Cursor.h"
 #include "platform/input/KeyStateTable.h"
+#include "platform/window/Cursor.h"
 #include "support/LogCapture.h"
 
 namespace {

@@ -3,19 +3,19 @@
 #include <filesystem>
 #include <functional>
 
-#include "framework/ApplicationFixture.h"
 #include "base/AutoreleasePool.h"
 #include "base/FileSystem.h"
 #include "base/Log.h"
 #include "enginecore/ZEK_Graphics.h"
 #include "enginecore/ZEK_Impl.h"
-#include "framework/audio/AudioManager.h"
+#include "framework/ApplicationFixture.h"
 #include "framework/app/Cursor.h"
-#include "framework/tree/Element.h"
 #include "framework/app/StringTableRegistry.h"
-#include "platform/graphics/FakeGraphicsDevice.h"
+#include "framework/audio/AudioManager.h"
+#include "framework/tree/Element.h"
 #include "platform/desktop/IniFile.h"
 #include "platform/desktop/RecordingProcessLauncher.h"
+#include "platform/graphics/FakeGraphicsDevice.h"
 #include "platform/input/VirtualKeys.h"
 #include "platform/window/Window.h"
 #include "render/Animation.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/ApplicationFixture.h"
 #include "base/Log.h"
+#include "framework/ApplicationFixture.h"
 #include "framework/console/Console.h"
 #include "framework/tree/InputEvent.h"
 #include "platform/desktop/Clipboard.h"

@@ -2,8 +2,8 @@
 #include "base/AutoreleasePool.h"
 #include "base/Pointer.h"
 #include "framework/app/Cursor.h"
-#include "framework/script/ScriptVM.h"
 #include "framework/script/ScriptHolder.h"
+#include "framework/script/ScriptVM.h"
 #include "support/ScriptModules.h"
 #include "support/ScriptState.h"
 

@@ -4,8 +4,8 @@
 #include "base/Log.h"
 #include "base/Pointer.h"
 #include "base/RefCounter.h"
-#include "framework/script/ScriptVM.h"
 #include "framework/script/ScriptHolder.h"
+#include "framework/script/ScriptVM.h"
 #include "support/LogCapture.h"
 #include "support/ScriptState.h"
 

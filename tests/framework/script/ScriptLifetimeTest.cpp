@@ -2,11 +2,11 @@
 #include "base/AutoreleasePool.h"
 #include "base/Log.h"
 #include "base/Pointer.h"
-#include "framework/script/ScriptVM.h"
 #include "framework/script/ObjectScript.h"
 #include "framework/script/ScriptAdopt.h"
 #include "framework/script/ScriptCall.h"
 #include "framework/script/ScriptHolder.h"
+#include "framework/script/ScriptVM.h"
 #include "support/LogCapture.h"
 #include "support/ScriptState.h"
 

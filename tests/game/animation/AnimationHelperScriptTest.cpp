@@ -1,9 +1,9 @@
 // The random animation helper and the transform linker driven from Lua.
 #include "base/AutoreleasePool.h"
 #include "base/Pointer.h"
-#include "framework/tree/Element.h"
-#include "framework/script/ScriptVM.h"
 #include "framework/script/ScriptHolder.h"
+#include "framework/script/ScriptVM.h"
+#include "framework/tree/Element.h"
 #include "support/ScriptModules.h"
 #include "support/ScriptState.h"
 

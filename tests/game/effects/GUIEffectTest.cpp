@@ -2,12 +2,12 @@
 
 #include "base/WeakPointer.h"
 #include "game/effects/CGUIEffectsManager.h"
-#include "game/tasks/Event.h"
 #include "game/effects/FadeEffect.h"
 #include "game/effects/GUIEffectInstance.h"
 #include "game/effects/PulsatingEffect.h"
 #include "game/gui/SimpleLabel.h"
 #include "game/gui/SimplePanel.h"
+#include "game/tasks/Event.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>

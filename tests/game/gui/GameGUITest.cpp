@@ -2,11 +2,11 @@
 
 #include "framework/app/Cursor.h"
 #include "framework/tree/InputEvent.h"
-#include "game/tasks/Event.h"
 #include "game/gui/KestinGUIElement.h"
 #include "game/gui/SimpleButton.h"
 #include "game/gui/SimpleLabel.h"
 #include "game/gui/SimplePanel.h"
+#include "game/tasks/Event.h"
 #include "render/Animation.h"
 #include "render/Font.h"
 #include "support/LogCapture.h"

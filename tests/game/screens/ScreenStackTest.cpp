@@ -1,8 +1,8 @@
 #include "game/screens/ScreenStack.h"
-#include "game/ScreenFixtures.h"
 #include "base/AutoreleasePool.h"
 #include "base/Log.h"
 #include "base/Pointer.h"
+#include "game/ScreenFixtures.h"
 #include "game/screens/Screen.h"
 #include "support/LogCapture.h"
 

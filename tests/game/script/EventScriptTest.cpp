@@ -1,7 +1,7 @@
 // Events and dispatchers driven from Lua.
 #include "base/AutoreleasePool.h"
-#include "framework/script/ScriptVM.h"
 #include "framework/script/ScriptHolder.h"
+#include "framework/script/ScriptVM.h"
 #include "game/tasks/Event.h"
 #include "game/tasks/EventDispatcher.h"
 #include "support/ScriptModules.h"

@@ -1,8 +1,8 @@
 // Points, rectangles and colour tables driven from Lua.
 #include "game/script/ScriptUtilities.h"
 #include "base/Rect.h"
-#include "framework/script/ScriptVM.h"
 #include "framework/script/ScriptHolder.h"
+#include "framework/script/ScriptVM.h"
 #include "support/ScriptState.h"
 
 #include <gtest/gtest.h>
