@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libgl-dev libgl1-mesa-dri libegl-mesa0 libstb-dev libpng-dev libjpeg62-turbo-dev
   libsndfile1-dev liblua5.2-dev lua5.2 libluabind-dev liblog4cplus-dev
   libtheora-dev libogg-dev libvorbis-dev zlib1g-dev libminizip-dev libboost-random-dev
-  libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core
+  libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core clang-format
 )
 
 missing=()
