@@ -7,6 +7,7 @@
 #include <log4cplus/loglevel.h>
 
 #include <algorithm>
+#include <fstream>
 #include <memory>
 
 namespace ph {
@@ -34,8 +35,12 @@ void AddPatternAppender(log4cplus::Logger& root, log4cplus::SharedAppenderPtr ap
 void SetupLogging()
 {
     log4cplus::Logger root = log4cplus::Logger::getRoot();
+    // Emptied once, then written in append mode: when a second instance
+    // empties the file again, this one's lines go to the new end instead of
+    // overwriting the other's at the old offset.
+    std::ofstream(LogFileName(), std::ios_base::trunc);
     log4cplus::SharedAppenderPtr file(
-        new log4cplus::FileAppender(LOG4CPLUS_STRING_TO_TSTRING(LogFileName()), std::ios_base::trunc, true));
+        new log4cplus::FileAppender(LOG4CPLUS_STRING_TO_TSTRING(LogFileName()), std::ios_base::app, true));
     AddPatternAppender(root, file, "FileLogger");
     // The debugger's output channel on Linux is stderr.
     log4cplus::SharedAppenderPtr debug(new log4cplus::ConsoleAppender(true, true));

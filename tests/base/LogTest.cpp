@@ -79,6 +79,26 @@ TEST(LogTest, FileStartsWithLogStartedAndUsesThePattern)
             "[Log started]", "first error 42", "a warning", "a debug line", "a trace line", "clamped to trace" }));
 }
 
+TEST(LogTest, LinesGoToTheEndWhenAnotherInstanceEmptiesTheFile)
+{
+    if (ph::IsLoggingSetUp()) {
+        ASSERT_EQ(testing_support::RunCurrentTestInFreshProcess(60), 0);
+        return;
+    }
+    testing_support::TempDir dir;
+    const std::string path = dir.Write("Log.log", "left by an earlier run\n");
+    ph::SetLogFileName(path);
+    ph::logVerbosity = 0;
+    PH_LOG(0, "before the second start");
+    // A second instance starting with the same per-user folder.
+    dir.Write("Log.log", "");
+    PH_LOG(0, "after the second start");
+
+    std::string text = testing_support::TempDir::Read(path);
+    EXPECT_TRUE(std::regex_match(text, std::regex("\\d\\d:\\d\\d:\\d\\d\\.\\d\\d\\d ERROR: after the second start\n")))
+        << text;
+}
+
 TEST(LogTest, LevelMapClamps)
 {
     EXPECT_EQ(ph::LoggerLevelForLevel(-3), ph::LoggerLevelForLevel(0));
