@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Starts the benchmark game on one scene, with the arguments of the LÖVE
 # comparison harness:
-#   run-scene.sh SCENARIO(empty|A|B|C) [--n N] [--frames F] [--warmup W]
+#   run-scene.sh SCENARIO(empty|A|B|C|S) [--n N] [--frames F] [--warmup W]
 #                [--sync lag1|finish|none] [--visible FRACTION] [--seed S] [--shot FILE.bmp]
 # and prints its "RESULT key=value ..." line. The engine waits for every
 # frame before presenting it, so every --sync mode runs as "finish"; the
@@ -34,7 +34,7 @@ while [[ $# -gt 0 ]]; do
   esac
   shift
 done
-case $scenario in empty) n=0 ;; A|B|C) ;; *) echo "unknown scenario $scenario" >&2; exit 2 ;; esac
+case $scenario in empty) n=0 ;; A|B|C|S) ;; *) echo "unknown scenario $scenario" >&2; exit 2 ;; esac
 for v in "$n" "$frames" "$warmup" "$seed"; do
   [[ $v =~ ^[0-9]+$ ]] || { echo "not a whole number: $v" >&2; exit 2; }
 done

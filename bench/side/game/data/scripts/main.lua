@@ -6,6 +6,8 @@
 --   B      the same as A (the engine has no cheaper bulk path than elements)
 --   C      a 1024 x 768 background, then N soft-edged sprites at opacity 0.7;
 --          half move on screen, half in an equal area right of the screen
+--   S      a static room: the background, then N soft-edged sprites at
+--          opacity 0.7 at fixed places on screen; nothing moves
 --   empty  nothing loaded or drawn
 --
 -- The wrapper (run-scene.sh) writes data/scripts/bench_args.lua with the
@@ -72,6 +74,12 @@ function BenchScene:Load()
         local picture = Animation("data/textures/sprite.png")
         picture:SetHotSpot(HALF, HALF)
         self:Place(makeSprites(o.n, 0, W), picture)
+    elseif o.scenario == "S" then
+        self:CreateObject("background", Animation("data/textures/background.png"), W / 2, H / 2, 0, 0, 1, 1)
+        local picture = Animation("data/textures/sprite_alpha.png")
+        picture:SetHotSpot(HALF, HALF)
+        self:Place(makeSprites(o.n, 0, W), picture, 0.7)
+        self.static = true
     elseif o.scenario == "C" then
         -- an animation's hot spot is its centre
         self:CreateObject("background", Animation("data/textures/background.png"), W / 2, H / 2, 0, 0, 1, 1)
@@ -192,7 +200,9 @@ function BenchScene:onUpdate(dt)
         GetApplication():PerformExit()
         return
     end
-    self:Move(DT)
+    if not self.static then
+        self:Move(DT)
+    end
     if frame > wu then sumUpd = sumUpd + (BenchClock.monotonic() - t) end
 end
 
