@@ -11,6 +11,9 @@
 
 #include <algorithm>
 #include <cstring>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace platform {
 
@@ -81,6 +84,9 @@ int FullChain(int width, int height)
     return levels;
 }
 
+// Free memory at the top of the heap kept for the next frame.
+constexpr int kHeapTrimThreshold = 64 << 20;
+
 // Drops errors left by earlier calls so the next check sees only its own.
 void ClearErrors()
 {
@@ -92,6 +98,12 @@ void ClearErrors()
 GLGraphicsDevice::GLGraphicsDevice()
     : vertices(kGfxVertexCount)
 {
+#ifdef __GLIBC__
+    // The software rasteriser allocates and frees its per-frame bins on the
+    // heap; at glibc's default the top of the heap goes back to the kernel
+    // at each free and the next frame faults every page of it in again.
+    mallopt(M_TRIM_THRESHOLD, kHeapTrimThreshold);
+#endif
     SDL_InitSubSystem(SDL_INIT_VIDEO);
     indices.reserve(size_t(kGfxQuadCapacity) * 6);
     for (int q = 0; q < kGfxQuadCapacity; ++q) {
@@ -170,6 +182,7 @@ void GLGraphicsDevice::Probe()
     maxViewport[1] = dims[1];
     glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &value);
     maxTexture = std::min(maxTexture, int(value));
+    mapRange = SDL_GL_ExtensionSupported("GL_ARB_map_buffer_range") == SDL_TRUE;
 }
 
 void GLGraphicsDevice::DropProbe()
@@ -303,6 +316,10 @@ void GLGraphicsDevice::ReleaseDevice()
     for (GfxTexture* texture : live)
         DropNative(texture);
     DropBackBuffer();
+    const GLuint buffers[2] = { vertexBuffer, indexBuffer };
+    glDeleteBuffers(2, buffers);
+    vertexBuffer = indexBuffer = 0;
+    streamSize = streamUsed = 0;
     SDL_GL_MakeCurrent(AsWindow(window), nullptr);
     SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context));
     context = nullptr;
@@ -407,8 +424,22 @@ void GLGraphicsDevice::ApplyInitialState()
     glDisable(GL_SCISSOR_TEST);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    // The vertex array never moves, so the pointers are set once.
-    const GfxVertex* v = vertices.data();
+    // Vertices stream through one buffer object the driver renews at every
+    // draw; the quads' index list never changes. Both stay bound, so the
+    // pointers (offsets into the buffer) are set once.
+    if (!vertexBuffer) {
+        GLuint names[2] = { 0, 0 };
+        glGenBuffers(2, names);
+        vertexBuffer = names[0];
+        indexBuffer = names[1];
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
+        glBufferData(
+            GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint16_t)), indices.data(), GL_STATIC_DRAW);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
+    pointerOffset = 0;
+    const GfxVertex* v = nullptr;
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_COLOR_ARRAY);
     glVertexPointer(3, GL_FLOAT, sizeof(GfxVertex), &v->x);
@@ -476,8 +507,11 @@ void GLGraphicsDevice::Clear(uint32_t argb, bool depth)
 
 void GLGraphicsDevice::WaitFrame()
 {
-    if (context)
-        glFinish();
+    if (!context)
+        return;
+    glFinish();
+    // Every draw has finished reading the vertex store: the next frame writes it from the start.
+    streamUsed = 0;
 }
 
 void GLGraphicsDevice::Present()
@@ -733,18 +767,69 @@ void GLGraphicsDevice::Draw(PrimitiveType type, int count)
     if (!context || count <= 0)
         return;
     switch (type) {
-    case PrimitiveType::Lines:
-        glDrawArrays(GL_LINES, 0, std::min(count, kGfxVertexCount / 2) * 2);
-        break;
-    case PrimitiveType::Triangles:
-        glDrawArrays(GL_TRIANGLES, 0, std::min(count, kGfxVertexCount / 3) * 3);
-        break;
+    case PrimitiveType::Lines: {
+        const int used = std::min(count, kGfxVertexCount / 2) * 2;
+        StreamVertices(used);
+        glDrawArrays(GL_LINES, 0, used);
+    } break;
+    case PrimitiveType::Triangles: {
+        const int used = std::min(count, kGfxVertexCount / 3) * 3;
+        StreamVertices(used);
+        glDrawArrays(GL_TRIANGLES, 0, used);
+    } break;
     case PrimitiveType::Quads: {
         // The range spares the driver a scan of the indices for the vertices to fetch.
         const int quads = std::min(count, kGfxQuadCapacity);
-        glDrawRangeElements(GL_TRIANGLES, 0, GLuint(quads * 4 - 1), quads * 6, GL_UNSIGNED_SHORT, indices.data());
+        StreamVertices(quads * 4);
+        glDrawRangeElements(GL_TRIANGLES, 0, GLuint(quads * 4 - 1), quads * 6, GL_UNSIGNED_SHORT, nullptr);
     } break;
     }
+}
+
+void GLGraphicsDevice::StreamVertices(int count)
+{
+    const size_t bytes = size_t(count) * sizeof(GfxVertex);
+    if (!mapRange) {
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(bytes), vertices.data(), GL_STREAM_DRAW);
+        SetVertexPointers(0);
+        return;
+    }
+    // Each draw takes the next stretch of one store that nothing has drawn
+    // from since it was made or last finished, so the write waits on
+    // nothing. A frame that outgrows the store gets a larger one, so a
+    // steady scene settles on one store and the driver maps nothing anew.
+    if (streamUsed + bytes > streamSize || !streamSize) {
+        if (streamSize && streamSize < kMaxStreamBytes)
+            streamSize = std::min(streamSize * 2, kMaxStreamBytes);
+        streamSize = std::max(streamSize, kMinStreamBytes);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(streamSize), nullptr, GL_STREAM_DRAW);
+        streamUsed = 0;
+    }
+    void* at = glMapBufferRange(GL_ARRAY_BUFFER, GLintptr(streamUsed), GLsizeiptr(bytes),
+        GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT | GL_MAP_INVALIDATE_RANGE_BIT);
+    if (at) {
+        std::memcpy(at, vertices.data(), bytes);
+        glUnmapBuffer(GL_ARRAY_BUFFER);
+    } else {
+        glBufferSubData(GL_ARRAY_BUFFER, GLintptr(streamUsed), GLsizeiptr(bytes), vertices.data());
+    }
+    SetVertexPointers(streamUsed);
+    streamUsed += bytes;
+}
+
+void GLGraphicsDevice::SetVertexPointers(size_t offset)
+{
+    if (offset == pointerOffset)
+        return;
+    pointerOffset = offset;
+    const GfxVertex* v = reinterpret_cast<const GfxVertex*>(offset);
+    glVertexPointer(3, GL_FLOAT, sizeof(GfxVertex), &v->x);
+    glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, sizeof(GfxVertex), &v->color);
+    for (int stage = 0; stage < 2; ++stage) {
+        glClientActiveTexture(GL_TEXTURE0 + stage);
+        glTexCoordPointer(2, GL_FLOAT, sizeof(GfxVertex), stage == 0 ? &v->tu : &v->tu2);
+    }
+    glClientActiveTexture(GL_TEXTURE0);
 }
 
 GfxTexture* GLGraphicsDevice::NewTexture(int width, int height, int levels, PixelFormat format)

@@ -77,6 +77,10 @@ private:
     // in case the driver does not give it.
     void StartPacing();
     void ApplyInitialState();
+    // Hands the first count vertices of the CPU array to the vertex buffer.
+    void StreamVertices(int count);
+    // Points the vertex arrays at a byte offset into the vertex buffer.
+    void SetVertexPointers(size_t offset);
     void ApplySampler(int stage, GfxTexture* texture);
     void Upload(GfxTexture* texture);
     void DropNative(GfxTexture* texture);
@@ -120,6 +124,16 @@ private:
 
     std::vector<GfxVertex> vertices;
     std::vector<uint16_t> indices;
+    uint32_t vertexBuffer = 0;
+    uint32_t indexBuffer = 0;
+    // The streaming store: its size, the bytes written since it was made or
+    // the last frame finished, where the arrays point.
+    static constexpr size_t kMinStreamBytes = size_t(kGfxVertexCount) * sizeof(GfxVertex) * 4;
+    static constexpr size_t kMaxStreamBytes = size_t(8) << 20;
+    size_t streamSize = 0;
+    size_t streamUsed = 0;
+    size_t pointerOffset = 0;
+    bool mapRange = false;
     std::set<GfxTexture*> live;
     int nextId = 1;
 };

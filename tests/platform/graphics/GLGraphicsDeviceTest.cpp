@@ -406,3 +406,40 @@ TEST_F(GLDeviceTest, LimitsAndModes)
 }
 
 } // namespace
+
+// Every draw of a frame reads its own vertices, however many full batches
+// the frame holds, and a finished frame's store is written again from the start.
+TEST_F(GLDeviceTest, EveryBatchOfManyFramesDrawsItsOwnVertices)
+{
+    device->SetTexture(0, nullptr);
+    device->SetBlendFactors(2, 1);
+    for (uint32_t frame = 0; frame < 3; ++frame) {
+        device->Clear(0xFF000000, false);
+        for (int column = 0; column < kSize; ++column) {
+            GfxVertex* v = device->Vertices();
+            const uint32_t color = 0xFF000000u | (frame + 1) << 16 | uint32_t(column * 3) << 8 | 0x40;
+            // Off-screen quads fill the batch; one of them covers the column.
+            for (int q = 0; q < kGfxQuadCapacity; ++q) {
+                const bool shown = q == (column * 37) % kGfxQuadCapacity;
+                const float x = shown ? float(column) : -10.0f, w = shown ? 1.0f : 2.0f;
+                const float xs[4] = { x, x + w, x + w, x };
+                const float ys[4] = { 0, 0, kSize, kSize };
+                for (int i = 0; i < 4; ++i)
+                    v[q * 4 + i] = GfxVertex { xs[i], ys[i], 0.5f, color, 0, 0, 0, 0 };
+            }
+            device->Draw(PrimitiveType::Quads, kGfxQuadCapacity);
+        }
+        GfxVertex* v = device->Vertices();
+        v[0] = GfxVertex { 0, 0, 0.5f, 0xFFFFFFFF, 0, 0, 0, 0 };
+        v[1] = GfxVertex { 8, 0, 0.5f, 0xFFFFFFFF, 0, 0, 0, 0 };
+        v[2] = GfxVertex { 0, 8, 0.5f, 0xFFFFFFFF, 0, 0, 0, 0 };
+        device->Draw(PrimitiveType::Triangles, 1);
+        for (int column = 0; column < kSize; ++column) {
+            const uint32_t color = (frame + 1) << 16 | uint32_t(column * 3) << 8 | 0x40;
+            ASSERT_EQ(Pixel(column, kSize / 2), color) << "frame " << frame << " column " << column;
+        }
+        EXPECT_EQ(Pixel(1, 1), 0xFFFFFFu);
+        device->WaitFrame();
+        device->Present();
+    }
+}
