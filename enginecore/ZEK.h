@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/GfxVertex.h"
+
 #include <cstdint>
 
 namespace platform {
@@ -114,15 +116,6 @@ enum : int32_t {
     BLEND_NOZWRITE = 0,
     BLEND_EXPLICIT = 8,
     BLEND_DEFAULT = BLEND_COLORMUL | BLEND_ALPHABLEND | BLEND_NOZWRITE,
-};
-
-// One vertex: position in target pixels (z 0..1), ARGB colour, two
-// texture-coordinate sets.
-struct GfxVertex {
-    float x = 0.0f, y = 0.0f, z = 0.0f;
-    uint32_t colour = 0;
-    float tu = 0.0f, tv = 0.0f;
-    float tu2 = 0.0f, tv2 = 0.0f;
 };
 
 struct GfxTriangle {

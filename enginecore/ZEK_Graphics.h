@@ -51,7 +51,7 @@ struct ZEK_GfxDevice {
 // Markers of what the device holds between creation and reset.
 struct ZEK_GfxSurface { };
 struct ZEK_GfxVertexBuffer {
-    platform::GfxVertex* vertices = nullptr;
+    GfxVertex* vertices = nullptr;
 };
 struct ZEK_GfxIndexBuffer { };
 

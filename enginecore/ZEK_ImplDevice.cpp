@@ -275,7 +275,7 @@ bool ZEK_Impl::InitDeviceObjects()
             gfx->AddDepthBuffer(t->texture->native);
     }
 
-    platform::GfxVertex* vertices = gfx->Vertices();
+    GfxVertex* vertices = gfx->Vertices();
     if (!vertices) {
         SetError("Can't create D3D vertex buffer");
         return false;
@@ -430,7 +430,7 @@ bool ZEK_Impl::Gfx_BeginScene(ZEK_RenderTarget* target)
         gfx->SetViewMatrix(GfxMatrix::Identity());
         currentTarget = target;
     }
-    vertexArray = reinterpret_cast<GfxVertex*>(vertexBuffer->vertices);
+    vertexArray = vertexBuffer->vertices;
     return true;
 }
 

@@ -11,10 +11,6 @@ using platform::GfxMatrix;
 
 namespace {
 
-static_assert(sizeof(GfxVertex) == sizeof(platform::GfxVertex), "the batcher writes the device's vertices");
-static_assert(offsetof(GfxVertex, colour) == offsetof(platform::GfxVertex, color), "vertex layout");
-static_assert(offsetof(GfxVertex, tu2) == offsetof(platform::GfxVertex, tu2), "vertex layout");
-
 constexpr int32_t kVertexCount = platform::kGfxVertexCount;
 
 ZEK_Matrix FromGfx(const GfxMatrix& g)

@@ -443,7 +443,7 @@ void GLGraphicsDevice::ApplyInitialState()
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_COLOR_ARRAY);
     glVertexPointer(3, GL_FLOAT, sizeof(GfxVertex), &v->x);
-    glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, sizeof(GfxVertex), &v->color);
+    glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, sizeof(GfxVertex), &v->colour);
     // A stage's coordinate array is on only while a texture is bound there:
     // the driver fetches and carries every enabled array per vertex.
     for (int stage = 0; stage < 2; ++stage) {
@@ -824,7 +824,7 @@ void GLGraphicsDevice::SetVertexPointers(size_t offset)
     pointerOffset = offset;
     const GfxVertex* v = reinterpret_cast<const GfxVertex*>(offset);
     glVertexPointer(3, GL_FLOAT, sizeof(GfxVertex), &v->x);
-    glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, sizeof(GfxVertex), &v->color);
+    glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, sizeof(GfxVertex), &v->colour);
     for (int stage = 0; stage < 2; ++stage) {
         glClientActiveTexture(GL_TEXTURE0 + stage);
         glTexCoordPointer(2, GL_FLOAT, sizeof(GfxVertex), stage == 0 ? &v->tu : &v->tu2);

@@ -2,6 +2,7 @@
 
 #include "platform/graphics/GfxMatrix.h"
 #include "platform/graphics/GfxTexture.h"
+#include "platform/GfxVertex.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -9,16 +10,6 @@
 #include <vector>
 
 namespace platform {
-
-// One vertex as callers write it: 32 bytes, position in target pixels,
-// ARGB colour (B,G,R,A in memory), two texture-coordinate sets.
-struct GfxVertex {
-    float x, y, z;
-    uint32_t color;
-    float tu, tv;
-    float tu2, tv2;
-};
-static_assert(sizeof(GfxVertex) == 32, "vertex layout is shared with the batcher");
 
 // Vertices of the CPU array every flush draws from.
 inline constexpr int kGfxVertexCount = 4000;

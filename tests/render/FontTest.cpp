@@ -171,7 +171,7 @@ TEST_F(FontTest, SetColorReachesEveryGlyph)
     ASSERT_EQ(quads.size(), 3u);
     for (const auto& q : quads)
         for (int i = 0; i < 4; ++i)
-            EXPECT_EQ(q.v[i].color, 0x80FF0000u);
+            EXPECT_EQ(q.v[i].colour, 0x80FF0000u);
 }
 
 TEST_F(FontTest, GlyphsWithoutATextureDrawUntexturedQuads)
@@ -188,7 +188,7 @@ TEST_F(FontTest, GlyphsWithoutATextureDrawUntexturedQuads)
         EXPECT_FLOAT_EQ(quads[i].v[0].x, 1 + 12.0f * i) << i;
         EXPECT_FLOAT_EQ(quads[i].v[2].x - quads[i].v[0].x, 10) << i;
         EXPECT_FLOAT_EQ(quads[i].v[2].y - quads[i].v[0].y, 16) << i;
-        EXPECT_EQ(quads[i].v[0].color, 0xFF00FF00u) << i;
+        EXPECT_EQ(quads[i].v[0].colour, 0xFF00FF00u) << i;
     }
 }
 

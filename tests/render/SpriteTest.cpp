@@ -71,7 +71,7 @@ TEST_F(SpriteTest, FadedAlphaIsClampedAndTheColourRestored)
         const auto quads = Drawn([&] { sprite.DrawStretchedFaded(0, 0, 4, 4, c.factor); });
         ASSERT_EQ(quads.size(), 1u);
         for (int i = 0; i < 4; ++i)
-            EXPECT_EQ(quads[0].v[i].color, (c.alpha << 24) | 0x102030u) << c.factor;
+            EXPECT_EQ(quads[0].v[i].colour, (c.alpha << 24) | 0x102030u) << c.factor;
         EXPECT_EQ(sprite.GetColor(), 0xFF102030u);
     }
 }
@@ -186,7 +186,7 @@ TEST_F(SpriteTest, FilledRect)
         EXPECT_FLOAT_EQ(quads[0].v[i].x, xs[i]);
         EXPECT_FLOAT_EQ(quads[0].v[i].y, ys[i]);
         EXPECT_FLOAT_EQ(quads[0].v[i].z, 0);
-        EXPECT_EQ(quads[0].v[i].color, 0x80112233u);
+        EXPECT_EQ(quads[0].v[i].colour, 0x80112233u);
     }
     EXPECT_EQ(quads[0].texture, nullptr);
     EXPECT_EQ(quads[0].colorOp, platform::ColorOp::Add);

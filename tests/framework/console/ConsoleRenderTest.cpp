@@ -47,7 +47,7 @@ TEST_F(ConsoleRenderTest, BackdropOutputAndInputLine)
     // the element's position.
     const platform::FakeQuad& backdrop = quads.front();
     EXPECT_EQ(backdrop.texture, nullptr);
-    EXPECT_EQ(backdrop.v[0].color, 0xAA00000Fu);
+    EXPECT_EQ(backdrop.v[0].colour, 0xAA00000Fu);
     EXPECT_FLOAT_EQ(Top(backdrop), 0);
     EXPECT_FLOAT_EQ(Bottom(backdrop), font->height + 200);
 
@@ -55,10 +55,10 @@ TEST_F(ConsoleRenderTest, BackdropOutputAndInputLine)
     int green = 0, white = 0;
     float lowestGreen = -1e9f, highestWhite = 1e9f;
     for (std::size_t i = 1; i < quads.size(); ++i) {
-        if (quads[i].v[0].color == 0xFF00CC00u) {
+        if (quads[i].v[0].colour == 0xFF00CC00u) {
             ++green;
             lowestGreen = std::max(lowestGreen, Top(quads[i]));
-        } else if (quads[i].v[0].color == 0xFFFFFFFFu) {
+        } else if (quads[i].v[0].colour == 0xFFFFFFFFu) {
             ++white;
             highestWhite = std::min(highestWhite, Top(quads[i]));
         }

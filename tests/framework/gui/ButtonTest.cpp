@@ -144,7 +144,7 @@ TEST_F(ButtonTest, AlphaHitTestAndDrawing)
     EXPECT_FLOAT_EQ(quads[0].v[0].y, 90);
     EXPECT_FLOAT_EQ(quads[0].v[2].x, 220);
     EXPECT_FLOAT_EQ(quads[0].v[2].y, 110);
-    EXPECT_EQ(quads[0].v[0].color >> 24, 127u);
+    EXPECT_EQ(quads[0].v[0].colour >> 24, 127u);
 
     // A texture of another size is drawn at its own size.
     WriteHalfOpaque("wide", 80, 20);

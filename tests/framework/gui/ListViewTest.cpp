@@ -178,7 +178,7 @@ TEST_F(ListViewTest, HighlightUnlessAnAnimationMarksTheSelection)
     EXPECT_FLOAT_EQ(fills[0].v[0].x, 100);
     EXPECT_FLOAT_EQ(fills[0].v[0].y, 50 + row);
     EXPECT_FLOAT_EQ(fills[0].v[2].y, 50 + 2 * row);
-    EXPECT_EQ(fills[0].v[0].color, 0x40102030u);
+    EXPECT_EQ(fills[0].v[0].colour, 0x40102030u);
 
     dir.Write("marker.png", testing_support::MakePNG(4, 4, std::vector<uint32_t>(16, 0xFFFFFFFFu)));
     ph::Pointer<pr::Animation> marker = ph::AdoptPointer(new pr::Animation("marker.png"));

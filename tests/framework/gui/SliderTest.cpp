@@ -185,7 +185,7 @@ TEST_F(SliderTest, FillInsideTheMarginsUnderTheBackground)
     EXPECT_FLOAT_EQ(quads[0].v[0].y, 32);
     EXPECT_FLOAT_EQ(quads[0].v[2].x, 60);
     EXPECT_FLOAT_EQ(quads[0].v[2].y, 48);
-    EXPECT_EQ(quads[0].v[0].color >> 24, 127u);
+    EXPECT_EQ(quads[0].v[0].colour >> 24, 127u);
     // Layouts rely on the background lying over the fill.
     EXPECT_FLOAT_EQ(quads[1].v[0].x, 10);
     EXPECT_FLOAT_EQ(quads[1].v[2].x, 110);

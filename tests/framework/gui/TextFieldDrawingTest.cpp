@@ -49,7 +49,7 @@ TEST_F(TextFieldDrawingTest, LabelsDrawTheirTextUnchangedAndEditorsACaret)
     field->UpdateTransform(1);
     auto quads = Drawn([&] { field->Render(); });
     ASSERT_EQ(quads.size(), 1u);
-    EXPECT_EQ(quads[0].v[0].color >> 24, 127u);
+    EXPECT_EQ(quads[0].v[0].colour >> 24, 127u);
     EXPECT_FLOAT_EQ(font->scale, 1);
     EXPECT_EQ(font->GetColor(), 0xFFFFFFFFu);
 }

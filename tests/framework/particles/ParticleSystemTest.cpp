@@ -187,7 +187,7 @@ TEST_F(ParticleSystemTest, DrawColours)
         const std::vector<platform::FakeQuad> quads = Drawn();
         ASSERT_EQ(quads.size(), 1u) << c.name;
         for (const auto& v : quads[0].v)
-            EXPECT_EQ(v.color, c.drawn) << c.name << std::hex << " drawn " << v.color;
+            EXPECT_EQ(v.colour, c.drawn) << c.name << std::hex << " drawn " << v.colour;
         EXPECT_EQ(sprite->GetColor(), c.spriteColor) << c.name << ": the sprite gets its colour back";
         system->Destroy();
     }

@@ -81,7 +81,7 @@ TEST_F(SpriteElementTest, RenderColourTable)
         const float x[4] = { 10, 18, 18, 10 };
         const float y[4] = { 20, 20, 24, 24 };
         for (int i = 0; i < 4; ++i) {
-            EXPECT_EQ(c.expected, quads[0].v[i].color) << "corner " << i;
+            EXPECT_EQ(c.expected, quads[0].v[i].colour) << "corner " << i;
             EXPECT_FLOAT_EQ(x[i], quads[0].v[i].x) << "corner " << i;
             EXPECT_FLOAT_EQ(y[i], quads[0].v[i].y) << "corner " << i;
         }
