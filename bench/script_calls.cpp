@@ -4,7 +4,8 @@
 // the method (s:SetXY), a property (s.x = v, reading s.x) and the method
 // cached in a local; the "scene" rows spread the calls over 10,000 game
 // objects, as a scene's onUpdate does. "per_call" is the time of one call, loop included; the
-// "lua_function" rows are the same loop calling a Lua function, the floor.
+// "lua_function" rows are the same loop calling a Lua function, the floor;
+// "c_function" the same loop calling a plain C function registered as a global.
 #include "base/Log.h"
 #include "base/Pointer.h"
 #include "framework/script/ScriptCall.h"
@@ -56,6 +57,10 @@ function benchSceneCachedSetXY(n)
     local setxy = objects[1].SetXY
     for i = 1, n do setxy(objects[i % count + 1], i, i) end
 end
+function benchCFunction(n)
+    local s = benchTarget
+    for i = 1, n do benchSetXYGlobal(s, i, i) end
+end
 function benchLuaFunction(n)
     local s = benchTarget
     local f = function(o, x, y) end
@@ -65,6 +70,16 @@ end
 
 enum class Target { Sprite, GameObject };
 
+// What the C function writes, so the call is not a no-op.
+double sink[2];
+
+int SetXYGlobal(lua_State* L)
+{
+    sink[0] = lua_tonumber(L, 2);
+    sink[1] = lua_tonumber(L, 3);
+    return 0;
+}
+
 // The program's own registration list and the loops, once per Lua state.
 lua_State* PrepareState()
 {
@@ -72,6 +87,7 @@ lua_State* PrepareState()
     lua_State* L = vm.GetState();
     if (!luabind::globals(L)["GameObject"]) {
         RegisterScriptModules(L);
+        lua_register(L, "benchSetXYGlobal", SetXYGlobal);
         vm.DoString(loopsScript);
     }
     return L;
@@ -134,5 +150,6 @@ BENCHMARK_CAPTURE(BM_ScriptCall, game_object_set_property, "benchSetX", Target::
 BENCHMARK_CAPTURE(BM_ScriptCall, sprite_get_property, "benchGetX", Target::Sprite);
 BENCHMARK_CAPTURE(BM_ScriptCall, game_object_get_property, "benchGetX", Target::GameObject);
 BENCHMARK_CAPTURE(BM_ScriptCall, sprite_lua_function, "benchLuaFunction", Target::Sprite);
+BENCHMARK_CAPTURE(BM_ScriptCall, sprite_c_function, "benchCFunction", Target::Sprite);
 BENCHMARK_CAPTURE(BM_SceneCall, scene_method, "benchSceneSetXY");
 BENCHMARK_CAPTURE(BM_SceneCall, scene_cached_method, "benchSceneCachedSetXY");
