@@ -10,6 +10,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -424,9 +425,8 @@ void GLGraphicsDevice::ApplyInitialState()
     glDisable(GL_SCISSOR_TEST);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    // Vertices stream through one buffer object the driver renews at every
-    // draw; the quads' index list never changes. Both stay bound, so the
-    // pointers (offsets into the buffer) are set once.
+    // Vertices stream through one buffer object (StreamVertices); the quads'
+    // index list never changes. Both stay bound.
     if (!vertexBuffer) {
         GLuint names[2] = { 0, 0 };
         glGenBuffers(2, names);
@@ -438,25 +438,21 @@ void GLGraphicsDevice::ApplyInitialState()
     }
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
-    pointerOffset = 0;
-    const GfxVertex* v = nullptr;
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_COLOR_ARRAY);
-    glVertexPointer(3, GL_FLOAT, sizeof(GfxVertex), &v->x);
-    glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, sizeof(GfxVertex), &v->colour);
     // A stage's coordinate array is on only while a texture is bound there:
     // the driver fetches and carries every enabled array per vertex.
     for (int stage = 0; stage < 2; ++stage) {
         glClientActiveTexture(GL_TEXTURE0 + stage);
         glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-        glTexCoordPointer(2, GL_FLOAT, sizeof(GfxVertex), stage == 0 ? &v->tu : &v->tu2);
         glActiveTexture(GL_TEXTURE0 + stage);
         glDisable(GL_TEXTURE_2D);
         glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
         glMatrixMode(GL_TEXTURE);
         glLoadIdentity();
     }
-    glClientActiveTexture(GL_TEXTURE0);
+    pointerOffset = ~size_t(0);
+    SetVertexPointers(0);
     glActiveTexture(GL_TEXTURE0);
     glMatrixMode(GL_MODELVIEW);
     bound[0] = bound[1] = nullptr;
@@ -822,12 +818,14 @@ void GLGraphicsDevice::SetVertexPointers(size_t offset)
     if (offset == pointerOffset)
         return;
     pointerOffset = offset;
-    const GfxVertex* v = reinterpret_cast<const GfxVertex*>(offset);
-    glVertexPointer(3, GL_FLOAT, sizeof(GfxVertex), &v->x);
-    glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, sizeof(GfxVertex), &v->colour);
+    // With a buffer bound, GL takes the arrays' "pointers" as byte offsets into it.
+    auto at = [offset](size_t field) { return reinterpret_cast<const void*>(offset + field); };
+    glVertexPointer(3, GL_FLOAT, sizeof(GfxVertex), at(offsetof(GfxVertex, x)));
+    glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, sizeof(GfxVertex), at(offsetof(GfxVertex, colour)));
     for (int stage = 0; stage < 2; ++stage) {
         glClientActiveTexture(GL_TEXTURE0 + stage);
-        glTexCoordPointer(2, GL_FLOAT, sizeof(GfxVertex), stage == 0 ? &v->tu : &v->tu2);
+        glTexCoordPointer(
+            2, GL_FLOAT, sizeof(GfxVertex), at(stage == 0 ? offsetof(GfxVertex, tu) : offsetof(GfxVertex, tu2)));
     }
     glClientActiveTexture(GL_TEXTURE0);
 }
