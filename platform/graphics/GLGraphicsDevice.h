@@ -129,7 +129,7 @@ private:
     // The streaming store: its size, the bytes written since it was made or
     // the last frame finished, where the arrays point.
     static constexpr size_t kMinStreamBytes = size_t(kGfxVertexCount) * sizeof(GfxVertex) * 4;
-    static constexpr size_t kMaxStreamBytes = size_t(8) << 20;
+    static constexpr size_t kMaxStreamBytes = size_t(1) << 20;
     size_t streamSize = 0;
     size_t streamUsed = 0;
     size_t pointerOffset = 0;
