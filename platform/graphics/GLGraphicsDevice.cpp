@@ -792,8 +792,8 @@ void GLGraphicsDevice::StreamVertices(int count)
     }
     // Each draw takes the next stretch of one store that nothing has drawn
     // from since it was made or last finished, so the write waits on
-    // nothing. A frame that outgrows the store gets a larger one, so a
-    // steady scene settles on one store and the driver maps nothing anew.
+    // nothing. A frame that outgrows the store gets a larger one, up to a
+    // cap; past it the store is renewed, from memory the heap still holds.
     if (streamUsed + bytes > streamSize || !streamSize) {
         if (streamSize && streamSize < kMaxStreamBytes)
             streamSize = std::min(streamSize * 2, kMaxStreamBytes);
