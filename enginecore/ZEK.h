@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/GfxVertex.h"
+#include "platform/graphics/GfxVertex.h"
 
 #include <cstdint>
 

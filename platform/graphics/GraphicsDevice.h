@@ -2,7 +2,7 @@
 
 #include "platform/graphics/GfxMatrix.h"
 #include "platform/graphics/GfxTexture.h"
-#include "platform/GfxVertex.h"
+#include "platform/graphics/GfxVertex.h"
 
 #include <cstddef>
 #include <cstdint>
