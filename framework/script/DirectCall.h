@@ -23,12 +23,30 @@ namespace wf::script {
 // classes copy the entry from their base when they are made.
 template <auto Method, class T> void AddDirectCall(lua_State* L, const char* name);
 
+// Puts a C __index in front of luabind's in the instance metatable: a name
+// whose entry in the instance's table is a C function (a bound method) or a
+// property is answered there, as luabind would; everything else (a field of
+// the Lua class or of the instance itself, a name the instance's table
+// lacks) goes on to luabind's own. Call once, after luabind::open.
+void InstallInstanceIndex(lua_State* L);
+
 namespace detail {
+
+// The luabind instance at index, known by its metatable (upvalue 2 of a
+// direct call); null for any other value.
+inline internals::Instance* DirectInstance(lua_State* L, int index)
+{
+    if (!lua_getmetatable(L, index))
+        return nullptr;
+    const bool instance = lua_rawequal(L, -1, lua_upvalueindex(2));
+    lua_pop(L, 1);
+    return instance ? static_cast<internals::Instance*>(lua_touserdata(L, index)) : nullptr;
+}
 
 // The stack index 1 as a non-null T*, or null where luabind must decide.
 template <class T, bool NeedsMutable> T* DirectSelf(lua_State* L)
 {
-    internals::Instance* rep = internals::InstanceAt(L, 1);
+    internals::Instance* rep = DirectInstance(L, 1);
     if (!rep || (NeedsMutable && internals::IsConstInstance(*rep)))
         return nullptr;
     std::pair<void*, int> cast;

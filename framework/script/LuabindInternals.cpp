@@ -17,6 +17,11 @@ void ForEachClass(lua_State* L, const std::function<void(ClassRep*)>& visit)
         visit(entry.second);
 }
 
+void PushInstanceMetatable(lua_State* L)
+{
+    lua_rawgeti(L, LUA_REGISTRYINDEX, luabind::detail::class_registry::get_registry(L)->cpp_instance());
+}
+
 void PushClassTable(lua_State* L, const ClassRep& rep)
 {
     rep.get_table(L);

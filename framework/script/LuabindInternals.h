@@ -49,6 +49,14 @@ template <class T> ClassId IdOf()
     return luabind::detail::registered_class<T>::id;
 }
 
+// The metatable luabind gives every instance, of any class (one per state).
+void PushInstanceMetatable(lua_State* L);
+// A class table entry that is luabind's property: its getter is upvalue 1.
+inline bool IsPropertyEntry(lua_CFunction entry)
+{
+    return entry == &luabind::detail::property_tag;
+}
+
 // Classes
 // The registered class of a C++ type; null when it is not registered.
 ClassRep* FindClass(lua_State* L, const std::type_info& type);

@@ -4,6 +4,7 @@
 #include "base/Log.h"
 #include "base/Pointer.h"
 #include "base/StringUtils.h"
+#include "framework/script/DirectCall.h"
 #include "framework/script/LuaCompat.h"
 #include "framework/script/ScriptCall.h"
 #include "framework/script/ScriptHeap.h"
@@ -128,6 +129,7 @@ void ScriptVM::Open()
     lua_atpanic(state, &Panic);
     luaL_openlibs(state);
     luabind::open(state);
+    script::InstallInstanceIndex(state);
     luabind::set_pcall_callback(&ScriptVM::ErrorHandler);
     InstallLua51Compatibility(state);
 }

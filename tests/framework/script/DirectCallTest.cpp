@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <luabind/luabind.hpp>
 
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -55,7 +56,8 @@ void Register(lua_State* L)
                   .def("Set", &Mover::Set)
                   .def("Get", &Mover::Get)
                   .def("Move", &Mover::Move)
-                  .def("Fail", &Mover::Fail),
+                  .def("Fail", &Mover::Fail)
+                  .property("v", &Mover::Get, &Mover::Set),
         class_<Walker, bases<Mover>, wf::ScriptHolder<Walker>>("Walker").def(constructor<>()),
         class_<Jumper, bases<Mover>, wf::ScriptHolder<Jumper>>("Jumper")
             .def(constructor<>())
@@ -92,6 +94,42 @@ const char* const kCases[] = {
     "local m = EngineMover() release() m:Set(1) return 0",
 };
 
+// Names looked up on instances; each chunk returns what it found.
+const char* const kLookups[] = {
+    "local m = Mover() return type(m.Set)",
+    "local m = Mover() m.v = 3 return m.v",
+    "local w = Walker() w:Set(2) return w.v + w:Get()",
+    "local j = Jumper() j:Move(1, 2, 3) return j:Get()",
+    "local m = Mover() m.Set = function() return 'own' end return m.Set() .. type(Mover().Set)",
+    "local m = Mover() m.extra = 7 m:Set(1) return m.extra + m.v",
+    "local m = Mover() return tostring(m.missing)",
+    "local m = Mover() return tostring(m[1])",
+    "local m = EngineMover() release() return type(m.Set)",
+    "local m = EngineMover() release() return m.v",
+    "class 'Racer' (Walker)\n"
+    "function Racer:__init() Walker.__init(self) self.speed = 4 end\n"
+    "function Racer:Run() return self.speed end\n"
+    "local r = Racer() r:Set(1) return r:Run() + r:Get() + r.v",
+    "class 'Liar' (Mover)\n"
+    "function Liar:__init() Mover.__init(self) end\n"
+    "function Liar:Get() return 'lua' end\n"
+    "return Liar():Get() .. Liar().v",
+    "class 'Indexed' (Mover)\n"
+    "function Indexed:__init() Mover.__init(self) end\n"
+    "function Indexed:__index(k) return 'idx' end\n"
+    "local x = Indexed() return tostring(x.unknown) .. type(x.Set)",
+};
+
+// Puts luabind's own __index back in place of the engine's.
+void RestoreLuabindIndex(lua_State* L)
+{
+    wf::script::internals::PushInstanceMetatable(L);
+    lua_getfield(L, -1, "__index");
+    ASSERT_NE(nullptr, lua_getupvalue(L, -1, 1));
+    lua_setfield(L, -3, "__index");
+    lua_pop(L, 2);
+}
+
 // A fresh state with the classes, without or with the direct calls.
 lua_State* OpenWithClasses(bool direct)
 {
@@ -103,12 +141,14 @@ lua_State* OpenWithClasses(bool direct)
     return L;
 }
 
-std::vector<std::string> RunCases(bool direct, std::vector<int>* deadLines)
+std::vector<std::string> RunCases(bool direct, std::vector<int>* deadLines, const std::vector<const char*>& cases)
 {
     lua_State* L = OpenWithClasses(direct);
+    if (!direct)
+        RestoreLuabindIndex(L);
     luabind::globals(L)["release"] = luabind::make_function<void (*)()>(L, [] { engineMover.Reset(); });
     std::vector<std::string> seen;
-    for (const char* chunk : kCases) {
+    for (const char* chunk : cases) {
         engineMover = ph::Pointer<Mover>(new Mover, ph::adopt);
         LogCapture log;
         int top = lua_gettop(L);
@@ -130,8 +170,9 @@ std::vector<std::string> RunCases(bool direct, std::vector<int>* deadLines)
 TEST(DirectCallTest, EveryCallEndsAsLuabindsOwnDispatch)
 {
     std::vector<int> deadLinesBefore, deadLinesAfter;
-    const std::vector<std::string> before = RunCases(false, &deadLinesBefore);
-    const std::vector<std::string> after = RunCases(true, &deadLinesAfter);
+    const std::vector<const char*> cases(std::begin(kCases), std::end(kCases));
+    const std::vector<std::string> before = RunCases(false, &deadLinesBefore, cases);
+    const std::vector<std::string> after = RunCases(true, &deadLinesAfter, cases);
     ASSERT_EQ(before.size(), after.size());
     for (size_t i = 0; i < before.size(); ++i) {
         SCOPED_TRACE(kCases[i]);
@@ -153,6 +194,31 @@ TEST(DirectCallTest, EveryCallEndsAsLuabindsOwnDispatch)
             << after[i];
     for (size_t i : { 4, 6, 7, 8, 9, 10, 11 })
         EXPECT_EQ(0u, after[i].rfind("error: ", 0)) << kCases[i];
+}
+
+TEST(DirectCallTest, LookupsFindWhatLuabindsIndexFinds)
+{
+    std::vector<int> deadLinesBefore, deadLinesAfter;
+    const std::vector<const char*> cases(std::begin(kLookups), std::end(kLookups));
+    const std::vector<std::string> before = RunCases(false, &deadLinesBefore, cases);
+    const std::vector<std::string> after = RunCases(true, &deadLinesAfter, cases);
+    ASSERT_EQ(before.size(), after.size());
+    for (size_t i = 0; i < before.size(); ++i) {
+        SCOPED_TRACE(kLookups[i]);
+        EXPECT_EQ(before[i], after[i]);
+        EXPECT_EQ(deadLinesBefore[i], deadLinesAfter[i]);
+    }
+    EXPECT_EQ("function", after[0]);
+    EXPECT_EQ("3", after[1]);
+    EXPECT_EQ("4", after[2]);
+    EXPECT_EQ("123", after[3]);
+    EXPECT_EQ("ownfunction", after[4]);
+    EXPECT_EQ("8", after[5]);
+    EXPECT_EQ("nil", after[6]);
+    EXPECT_EQ("function", after[8]);
+    EXPECT_NE(std::string::npos, after[9].find(": script object used after the engine destroyed it (Mover)"))
+        << after[9];
+    EXPECT_EQ("6", after[10]);
 }
 
 TEST(DirectCallTest, InheritedEntriesBecomeDirectAndRedefinedOnesStay)

@@ -42,7 +42,10 @@ protected:
         L = testing_support::OpenScriptState();
         if (testing_support::FirstUseInState(L, "LuabindInternalsTest")) {
             using namespace luabind;
-            module(L)[class_<Base, wf::ScriptHolder<Base>>("InternalsBase").def(constructor<>()).def("Get", &Base::Get),
+            module(L)[class_<Base, wf::ScriptHolder<Base>>("InternalsBase")
+                          .def(constructor<>())
+                          .def("Get", &Base::Get)
+                          .property("got", &Base::Get),
                 class_<Derived, bases<Base>, wf::ScriptHolder<Derived>>("InternalsDerived").def(constructor<>()),
                 class_<Unrelated, wf::ScriptHolder<Unrelated>>("InternalsUnrelated").def(constructor<>()),
                 class_<Flat>("InternalsFlat"), def("InternalsConstFlat", &ConstFlat)];
@@ -113,6 +116,33 @@ TEST_F(LuabindInternalsTest, ClassTablesHoldTheInheritedFunctionItself)
     internals::ForEachClass(L, [&](internals::ClassRep* rep) { names.insert(internals::ClassName(*rep)); });
     EXPECT_EQ(1u, names.count("InternalsBase"));
     EXPECT_EQ(1u, names.count("InternalsDerived"));
+}
+
+TEST_F(LuabindInternalsTest, InstancesShareOneMetatableAndReadTheirClassTable)
+{
+    internals::PushInstanceMetatable(L);
+    Push("return InternalsBase()");
+    Push("return InternalsDerived()");
+    for (int index : { -1, -2 }) {
+        ASSERT_TRUE(lua_getmetatable(L, index));
+        EXPECT_TRUE(lua_rawequal(L, -1, -4));
+        lua_pop(L, 1);
+    }
+    // A plain instance's table is its class table; a property is a C
+    // closure luabind tells by its function, the getter its first upvalue.
+    lua_getuservalue(L, -1);
+    internals::PushClassTable(L, *internals::FindClass(L, typeid(Derived)));
+    EXPECT_TRUE(lua_rawequal(L, -1, -2));
+    lua_getfield(L, -1, "got");
+    ASSERT_NE(nullptr, lua_tocfunction(L, -1));
+    EXPECT_TRUE(internals::IsPropertyEntry(lua_tocfunction(L, -1)));
+    ASSERT_NE(nullptr, lua_getupvalue(L, -1, 1));
+    lua_pushvalue(L, -6);
+    lua_call(L, 1, 1);
+    EXPECT_EQ(1, lua_tonumber(L, -1));
+    lua_getfield(L, -3, "Get");
+    EXPECT_FALSE(internals::IsPropertyEntry(lua_tocfunction(L, -1)));
+    lua_pop(L, 8);
 }
 
 TEST_F(LuabindInternalsTest, AnExceptionBecomesOneMessageOnTheStack)
