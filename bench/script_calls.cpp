@@ -5,7 +5,10 @@
 // cached in a local; the "scene" rows spread the calls over 10,000 game
 // objects, as a scene's onUpdate does. "per_call" is the time of one call, loop included; the
 // "lua_function" rows are the same loop calling a Lua function, the floor;
-// "c_function" the same loop calling a plain C function registered as a global.
+// "c_function" the same loop calling a plain C function registered as a global;
+// "c_function_by_name" calls that C function by name on a bare userdata whose
+// __index is a C function returning it, the least any lookup through a C
+// __index can cost.
 #include "base/Log.h"
 #include "base/Pointer.h"
 #include "framework/script/ScriptCall.h"
@@ -61,6 +64,10 @@ function benchCFunction(n)
     local s = benchTarget
     for i = 1, n do benchSetXYGlobal(s, i, i) end
 end
+function benchCFunctionByName(n)
+    local s = benchBare
+    for i = 1, n do s:SetXY(i, i) end
+end
 function benchLuaFunction(n)
     local s = benchTarget
     local f = function(o, x, y) end
@@ -80,6 +87,13 @@ int SetXYGlobal(lua_State* L)
     return 0;
 }
 
+// The cheapest C __index: every name is the C function.
+int IndexBare(lua_State* L)
+{
+    lua_pushcfunction(L, SetXYGlobal);
+    return 1;
+}
+
 // The program's own registration list and the loops, once per Lua state.
 lua_State* PrepareState()
 {
@@ -88,6 +102,12 @@ lua_State* PrepareState()
     if (!luabind::globals(L)["GameObject"]) {
         RegisterScriptModules(L);
         lua_register(L, "benchSetXYGlobal", SetXYGlobal);
+        lua_newuserdata(L, 1);
+        lua_newtable(L);
+        lua_pushcfunction(L, IndexBare);
+        lua_setfield(L, -2, "__index");
+        lua_setmetatable(L, -2);
+        lua_setglobal(L, "benchBare");
         vm.DoString(loopsScript);
     }
     return L;
@@ -151,5 +171,6 @@ BENCHMARK_CAPTURE(BM_ScriptCall, sprite_get_property, "benchGetX", Target::Sprit
 BENCHMARK_CAPTURE(BM_ScriptCall, game_object_get_property, "benchGetX", Target::GameObject);
 BENCHMARK_CAPTURE(BM_ScriptCall, sprite_lua_function, "benchLuaFunction", Target::Sprite);
 BENCHMARK_CAPTURE(BM_ScriptCall, sprite_c_function, "benchCFunction", Target::Sprite);
+BENCHMARK_CAPTURE(BM_ScriptCall, c_function_by_name, "benchCFunctionByName", Target::Sprite);
 BENCHMARK_CAPTURE(BM_SceneCall, scene_method, "benchSceneSetXY");
 BENCHMARK_CAPTURE(BM_SceneCall, scene_cached_method, "benchSceneCachedSetXY");
