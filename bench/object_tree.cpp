@@ -1,5 +1,6 @@
 // Traversal cost of the object tree: update and render passes over a
-// three-level tree, and the churn of children that live for one frame.
+// three-level tree and over a flat room, and the churn of children that
+// live for one frame.
 #include "base/AutoreleasePool.h"
 #include "base/Pointer.h"
 #include "framework/tree/CompositeObject.h"
@@ -56,6 +57,24 @@ void BM_UpdatePass(benchmark::State& state)
     }
     state.counters["objects"] = tree.objects;
     state.counters["per_object"] = PerObject(tree.objects);
+}
+
+// One composite holding N childless composites, as a room holds its sprites.
+void BM_FlatUpdatePass(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    ph::Pointer<wf::CompositeObject> room(new wf::CompositeObject, ph::adopt);
+    for (int i = 0; i < count; ++i) {
+        auto* prop = new wf::CompositeObject;
+        room->Add(prop);
+        prop->Release();
+    }
+    room->RenderTree(0);
+    for (auto _ : state) {
+        ph::AutoreleasePool tick;
+        room->UpdateChildren(0.016f);
+    }
+    state.counters["per_object"] = PerObject(count);
 }
 
 void BM_RenderPass(benchmark::State& state)
@@ -126,6 +145,7 @@ void BM_DestroyOneByOne(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_UpdatePass)->Arg(1000)->Arg(10000)->Arg(100000);
+BENCHMARK(BM_FlatUpdatePass)->Arg(10000)->Arg(50000);
 BENCHMARK(BM_RenderPass)->Arg(1000)->Arg(10000)->Arg(100000);
 BENCHMARK(BM_AddAndReap)->Arg(0)->Arg(1000);
 BENCHMARK(BM_DestroyOneByOne)->Arg(10000)->Arg(100000)->Iterations(2)->Unit(benchmark::kMillisecond);

@@ -190,6 +190,11 @@ const pr::RenderClipper* CompositeObject::AsClipper() const
 
 void CompositeObject::UpdateChildren(float dt)
 {
+    // Most sprites have no children: nothing to walk.
+    if (children.empty()) {
+        Compact();
+        return;
+    }
     {
         PassScope pass(*this);
         UpdateWalk walk;
