@@ -142,11 +142,12 @@ private:
     // GetEffectiveOpacity's answer while the inherited state version is
     // the one stored with it.
     mutable float effectiveOpacity = 1;
+    // Set while the transform is being updated; breaks dependency cycles
+    // that reparenting can still make after a link was accepted. Sits in
+    // the padding before the version.
+    bool updatingTransform = false;
     mutable uint64_t effectiveOpacityVersion = 0;
     ph::WeakPointer<Element> linkTarget;
-    // Set while the transform is being updated; breaks dependency cycles
-    // that reparenting can still make after a link was accepted.
-    bool updatingTransform = false;
 };
 
 } // namespace wf

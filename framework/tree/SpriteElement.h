@@ -68,9 +68,9 @@ private:
     };
 
     uint32_t spriteFlags = 0;
+    uint32_t blendColor = 0xFFFFFFFFu;
     ph::Pointer<pr::Animation> animation;
     ph::Vec2 worldCorners[4];
-    uint32_t blendColor = 0xFFFFFFFFu;
     ph::Rect localBounds;
     ph::Rect worldBounds;
 };
