@@ -22,11 +22,20 @@ GameObject::GameObject(const ph::string& name)
 
 GameObject::~GameObject() = default;
 
+GameObject::Extras& GameObject::GetExtras()
+{
+    if (!extras)
+        extras = std::make_unique<Extras>();
+    return *extras;
+}
+
 bool GameObject::UpdateTransform(int stamp)
 {
     if (!wf::SpriteElement::UpdateTransform(stamp))
         return false;
-    for (const ph::Pointer<wf::ParticleSystem>& system : particleSystems) {
+    if (!extras)
+        return true;
+    for (const ph::Pointer<wf::ParticleSystem>& system : extras->particleSystems) {
         system->SetPosition(GetCenter());
         ph::Rect area = system->GetEmiterRect();
         if (area.minX() != 0 || area.minY() != 0 || area.width() != 0 || area.height() != 0) {
@@ -69,8 +78,14 @@ void GameObject::RemoveScriptListener(const ph::string&, const luabind::object&)
 
 void GameObject::SetCursorName(const ph::string& name)
 {
-    cursorName = name;
+    GetExtras().cursorName = name;
     hoverCursor.Reapply([this] { MouseEnter(nullptr); });
+}
+
+const ph::string& GameObject::GetCursorName() const
+{
+    static const ph::string noCursorName;
+    return extras ? extras->cursorName : noCursorName;
 }
 
 wf::ParticleSystem* GameObject::AddParticleSystem(const ph::string& description, pr::Animation* sprite, bool overObject)
@@ -82,7 +97,7 @@ wf::ParticleSystem* GameObject::AddParticleSystem(const ph::string& description,
         system->SetEmiterRect(0, 0, 4, 4, true);
     system->Fire();
     system->Update(0);
-    particleSystems.emplace_back(system);
+    GetExtras().particleSystems.emplace_back(system);
     return system;
 }
 
@@ -95,7 +110,10 @@ wf::ParticleSystem* GameObject::AddParticleSystem(
 
 wf::ParticleSystem* GameObject::GetParticleSystemByIndex(unsigned index) const
 {
-    return index < particleSystems.size() ? particleSystems[index].Get() : nullptr;
+    if (!extras)
+        return nullptr;
+    const auto& systems = extras->particleSystems;
+    return index < systems.size() ? systems[index].Get() : nullptr;
 }
 
 bool GameObject::CanMoveAgainst(wf::Element* element, const char* operation, bool needsParent) const
@@ -188,7 +206,7 @@ bool GameObject::RightMouseUp(wf::InputEvent*)
 
 bool GameObject::MouseEnter(wf::InputEvent*)
 {
-    hoverCursor.Enter(cursorName);
+    hoverCursor.Enter(GetCursorName());
     return true;
 }
 

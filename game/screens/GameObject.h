@@ -10,6 +10,7 @@
 #include <luabind/object.hpp>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace pr {
@@ -60,7 +61,7 @@ public:
     // hovered shows at once, and leaving still restores the cursor from
     // before the hover.
     void SetCursorName(const ph::string& name);
-    const ph::string& GetCursorName() const { return cursorName; }
+    const ph::string& GetCursorName() const;
 
     // Particle systems: children that follow the object. The result is
     // autoreleased and held by the object. Emitting over the object sizes
@@ -103,9 +104,15 @@ private:
     // handing its place needs a parent.
     bool CanMoveAgainst(wf::Element* element, const char* operation, bool needsParent) const;
 
-    std::vector<ph::Pointer<wf::ParticleSystem>> particleSystems;
+    // What few objects use, made on first use: a scene holds many objects.
+    struct Extras {
+        std::vector<ph::Pointer<wf::ParticleSystem>> particleSystems;
+        ph::string cursorName;
+    };
+    Extras& GetExtras();
+
+    std::unique_ptr<Extras> extras;
     GameScreen* owner = nullptr;
-    ph::string cursorName;
     HoverCursor hoverCursor;
     int32_t id = 0;
 };
