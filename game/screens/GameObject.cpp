@@ -78,8 +78,9 @@ void GameObject::RemoveScriptListener(const ph::string&, const luabind::object&)
 
 void GameObject::SetCursorName(const ph::string& name)
 {
-    GetExtras().cursorName = name;
-    hoverCursor.Reapply([this] { MouseEnter(nullptr); });
+    Extras& own = GetExtras();
+    own.cursorName = name;
+    own.hoverCursor.Reapply([this] { MouseEnter(nullptr); });
 }
 
 const ph::string& GameObject::GetCursorName() const
@@ -206,12 +207,15 @@ bool GameObject::RightMouseUp(wf::InputEvent*)
 
 bool GameObject::MouseEnter(wf::InputEvent*)
 {
-    hoverCursor.Enter(GetCursorName());
+    // Without a cursor name there is nothing to show or restore.
+    if (extras)
+        extras->hoverCursor.Enter(extras->cursorName);
     return true;
 }
 
 bool GameObject::MouseExit(wf::InputEvent*)
 {
-    hoverCursor.Exit();
+    if (extras)
+        extras->hoverCursor.Exit();
     return true;
 }

@@ -108,11 +108,11 @@ private:
     struct Extras {
         std::vector<ph::Pointer<wf::ParticleSystem>> particleSystems;
         ph::string cursorName;
+        HoverCursor hoverCursor;
     };
     Extras& GetExtras();
 
     std::unique_ptr<Extras> extras;
     GameScreen* owner = nullptr;
-    HoverCursor hoverCursor;
     int32_t id = 0;
 };

@@ -263,4 +263,21 @@ TEST_F(GameObjectTest, CursorWhileHovered)
     EXPECT_EQ(arrow, app.GetCursor());
 }
 
+TEST_F(GameObjectTest, PlainObjectHasNoCursorNameNorParticleSystems)
+{
+    testing_support::TempDir home;
+    ::setenv("XDG_DATA_HOME", (home.Path() + "data").c_str(), 1);
+    KestinApp app;
+    auto* arrow = ph::Autorelease(new wf::Cursor());
+    app.SetDefaultCursor(arrow);
+    GameObject* object = Make("o", 0, 0);
+    EXPECT_EQ("", object->GetCursorName());
+    EXPECT_EQ(nullptr, object->GetParticleSystemByIndex(0));
+    EXPECT_TRUE(object->UpdateTransform(1));
+    object->MouseEnter(nullptr);
+    EXPECT_EQ(arrow, app.GetCursor());
+    object->MouseExit(nullptr);
+    EXPECT_EQ(arrow, app.GetCursor());
+}
+
 } // namespace
