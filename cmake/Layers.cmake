@@ -1,12 +1,18 @@
-# One static library per layer; sources are every .cpp in the layer's folder
-# (and the listed subfolders), so adding a file needs no edit here.
-function(kestin_layer name)
-  cmake_parse_arguments(L "" "" "DIRS;DEPS" ${ARGN})
+# Every .cpp in the current folder and the given subfolders, so adding a file
+# needs no edit here.
+function(kestin_glob_sources out)
   set(globs ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  foreach(d IN LISTS L_DIRS)
+  foreach(d IN LISTS ARGN)
     list(APPEND globs ${CMAKE_CURRENT_SOURCE_DIR}/${d}/*.cpp)
   endforeach()
   file(GLOB sources CONFIGURE_DEPENDS ${globs})
+  set(${out} ${sources} PARENT_SCOPE)
+endfunction()
+
+# One static library per layer, of the layer's folder and its subfolders.
+function(kestin_layer name)
+  cmake_parse_arguments(L "" "" "DIRS;DEPS" ${ARGN})
+  kestin_glob_sources(sources ${L_DIRS})
   if(sources)
     add_library(${name} STATIC ${sources})
     target_link_libraries(${name} PUBLIC ${L_DEPS})
@@ -20,11 +26,7 @@ endfunction()
 # given libraries; each test runs in its own process through CTest.
 function(kestin_tests name)
   cmake_parse_arguments(T "" "TIMEOUT" "DIRS;DEPS" ${ARGN})
-  set(globs ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  foreach(d IN LISTS T_DIRS)
-    list(APPEND globs ${CMAKE_CURRENT_SOURCE_DIR}/${d}/*.cpp)
-  endforeach()
-  file(GLOB sources CONFIGURE_DEPENDS ${globs})
+  kestin_glob_sources(sources ${T_DIRS})
   if(NOT sources)
     return()
   endif()
