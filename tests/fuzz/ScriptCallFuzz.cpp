@@ -14,12 +14,10 @@
 #include "base/AutoreleasePool.h"
 #include "base/FileSystem.h"
 #include "base/Log.h"
+#include "framework/script/LuabindInternals.h"
 #include "framework/script/ScriptVM.h"
 #include "game/app/KestinApp.h"
 #include "main/ScriptRegistration.h"
-
-#include <luabind/detail/class_registry.hpp>
-#include <luabind/detail/class_rep.hpp>
 
 #include <lua.hpp>
 
@@ -107,19 +105,20 @@ void ReadRegistrations(Engine& e, const std::set<std::string>& before)
         lua_pop(L, 1);
     }
     lua_pop(L, 1);
-    for (const auto& entry : luabind::detail::class_registry::get_registry(L)->get_classes()) {
-        luabind::detail::class_rep* rep = entry.second;
-        if (!rep->name() || !*rep->name())
-            continue;
-        const std::string owner = rep->name();
+    namespace internals = wf::script::internals;
+    internals::ForEachClass(L, [&](internals::ClassRep* rep) {
+        const char* name = internals::ClassName(*rep);
+        if (!name || !*name)
+            return;
+        const std::string owner = name;
         e.classes.push_back(owner);
-        rep->get_table(L);
+        internals::PushClassTable(L, *rep);
         lua_pushnil(L);
         while (lua_next(L, -2)) {
             if (lua_type(L, -2) == LUA_TSTRING && lua_isfunction(L, -1)) {
                 const std::string key = lua_tostring(L, -2);
                 Member member { owner + "." + key, key, LUA_NOREF };
-                const bool property = lua_tocfunction(L, -1) == &luabind::detail::property_tag;
+                const bool property = internals::IsPropertyEntry(lua_tocfunction(L, -1));
                 if (key.rfind("__", 0) == 0 || excluded.count(member.name)) {
                     lua_pop(L, 1);
                     continue;
@@ -131,7 +130,7 @@ void ReadRegistrations(Engine& e, const std::set<std::string>& before)
             }
         }
         lua_pop(L, 1);
-    }
+    });
     std::sort(e.classes.begin(), e.classes.end());
     std::sort(e.functions.begin(), e.functions.end());
     auto byName = [](const Member& a, const Member& b) { return a.name < b.name; };
