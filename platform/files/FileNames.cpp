@@ -250,16 +250,20 @@ std::string KeepBeside(int fd, const std::string& createdPath, const std::string
     return kept;
 }
 
-} // namespace
-
-bool MayReplaceFile(const std::string& path)
+bool MayReplaceResolved(const std::string& resolved)
 {
-    const std::string resolved = ResolvePath(path);
     struct stat st;
     if (::stat(resolved.c_str(), &st) != 0)
         return errno == ENOENT;
     return S_ISREG(st.st_mode) && (st.st_mode & 0222) != 0
         && ::faccessat(AT_FDCWD, resolved.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
+} // namespace
+
+bool MayReplaceFile(const std::string& path)
+{
+    return MayReplaceResolved(ResolvePath(path));
 }
 
 FILE* CreateFileBeside(const std::string& target, std::string* createdPath)
@@ -271,7 +275,7 @@ FILE* CreateFileBeside(const std::string& target, std::string* createdPath)
     struct stat old;
     const bool exists = ::stat(resolved.c_str(), &old) == 0;
     // The rights of the target count, not those of its folder.
-    if (name.empty() || !MayReplaceFile(resolved))
+    if (name.empty() || !MayReplaceResolved(resolved))
         return nullptr;
     std::string pattern;
     const int fd = CreateLockedFile(folder, name, &pattern);
