@@ -17,9 +17,7 @@ namespace {
 bool SplitName(const ph::string& given, std::vector<ph::string>& parts)
 {
     ph::string name = given;
-    for (char& c : name)
-        if (c == '\\')
-            c = '/';
+    ph::NormalizeSlashes(name);
     if (name.empty() || name[0] == '/' || name.back() == '/' || name.find('\0') != ph::string::npos
         || (name.size() > 1 && name[1] == ':'))
         return false;
