@@ -27,6 +27,11 @@ void PushClassTable(lua_State* L, const ClassRep& rep)
     rep.get_table(L);
 }
 
+void PushDefaultTable(lua_State* L, const ClassRep& rep)
+{
+    rep.get_default_table(L);
+}
+
 const char* ClassName(const ClassRep& rep)
 {
     return rep.name();

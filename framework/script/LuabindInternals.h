@@ -1,8 +1,8 @@
 #pragma once
 
 // The parts of luabind that are not its public interface, in one place:
-// the direct calls and the dead-value error read instances and class
-// tables through them. Checked against luabind 0.9.1 as Debian packages it
+// the direct calls, the dead-value error and the refused constructors read
+// instances and class tables through them. Checked against luabind 0.9.1 as Debian packages it
 // (0.9.1+git20150823, built on Boost); LuabindInternalsTest pins what is
 // used here, so a luabind that changes them fails there first.
 
@@ -63,6 +63,8 @@ ClassRep* FindClass(lua_State* L, const std::type_info& type);
 void ForEachClass(lua_State* L, const std::function<void(ClassRep*)>& visit);
 // Pushes the table of the class's methods.
 void PushClassTable(lua_State* L, const ClassRep& rep);
+// Pushes the table Base.__init(self) reads its entries from.
+void PushDefaultTable(lua_State* L, const ClassRep& rep);
 const char* ClassName(const ClassRep& rep);
 
 // Inside a catch block: pushes the message luabind's own dispatch would

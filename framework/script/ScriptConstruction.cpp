@@ -1,10 +1,9 @@
 #include "framework/script/ScriptConstruction.h"
 
 #include "base/Log.h"
+#include "framework/script/LuabindInternals.h"
 
-#include <luabind/detail/class_registry.hpp>
-#include <luabind/detail/class_rep.hpp>
-#include <luabind/luabind.hpp>
+#include <lua.hpp>
 
 #include <string>
 
@@ -23,8 +22,7 @@ int RefusedConstructor(lua_State* L)
 
 void RefuseScriptConstruction(lua_State* L, const std::type_info& type, const char* reason)
 {
-    luabind::detail::class_rep* rep
-        = luabind::detail::class_registry::get_registry(L)->find_class(luabind::type_id(type));
+    const script::internals::ClassRep* rep = script::internals::FindClass(L, type);
     if (!rep) {
         PH_LOG(0, "script class for " << type.name() << " is not registered");
         return;
@@ -32,12 +30,13 @@ void RefuseScriptConstruction(lua_State* L, const std::type_info& type, const ch
     // Without an entry of its own the class would run its base's
     // constructor and hand the script a base object under its name. The
     // class call reads the table, Base.__init(self) the default table.
-    const std::string message = std::string("no constructor for class ") + rep->name() + ": " + reason;
+    const std::string message
+        = std::string("no constructor for class ") + script::internals::ClassName(*rep) + ": " + reason;
     for (bool defaults : { false, true }) {
         if (defaults)
-            rep->get_default_table(L);
+            script::internals::PushDefaultTable(L, *rep);
         else
-            rep->get_table(L);
+            script::internals::PushClassTable(L, *rep);
         lua_pushliteral(L, "__init");
         lua_pushstring(L, message.c_str());
         lua_pushcclosure(L, &RefusedConstructor, 1);

@@ -118,6 +118,18 @@ TEST_F(LuabindInternalsTest, ClassTablesHoldTheInheritedFunctionItself)
     EXPECT_EQ(1u, names.count("InternalsDerived"));
 }
 
+TEST_F(LuabindInternalsTest, TheDefaultTableIsATableOfItsOwn)
+{
+    // What Base.__init(self) reads; the refused constructors write there too.
+    const internals::ClassRep* base = internals::FindClass(L, typeid(Base));
+    ASSERT_NE(nullptr, base);
+    internals::PushDefaultTable(L, *base);
+    internals::PushClassTable(L, *base);
+    EXPECT_EQ(LUA_TTABLE, lua_type(L, -2));
+    EXPECT_FALSE(lua_rawequal(L, -1, -2));
+    lua_pop(L, 2);
+}
+
 TEST_F(LuabindInternalsTest, InstancesShareOneMetatableAndReadTheirClassTable)
 {
     internals::PushInstanceMetatable(L);
