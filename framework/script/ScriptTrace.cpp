@@ -59,7 +59,7 @@ ph::string GlobalName(lua_State* L, lua_Debug& frame)
 ph::string FrameLine(lua_State* L, lua_Debug& frame)
 {
     lua_getinfo(L, "Sln", &frame);
-    ph::string line = "\n\t" + ph::string(frame.short_src) + ":" + std::to_string(frame.currentline) + ": in ";
+    ph::string line = "\n\t" + Position(frame) + "in ";
     ph::string global;
     if (*frame.namewhat != '\0')
         line += "function '" + ph::string(frame.name ? frame.name : "?") + "'";
