@@ -33,11 +33,15 @@ int Panic(lua_State* L)
     return 0;
 }
 
+bool HasText(lua_State* L, int index)
+{
+    return lua_type(L, index) == LUA_TSTRING || lua_type(L, index) == LUA_TNUMBER;
+}
+
 // The text of an error value; values without text get a readable form.
 ph::string ErrorText(lua_State* L, int index)
 {
-    int type = lua_type(L, index);
-    if (type == LUA_TSTRING || type == LUA_TNUMBER) {
+    if (HasText(L, index)) {
         std::size_t length = 0;
         lua_pushvalue(L, index);
         const char* text = lua_tolstring(L, -1, &length);
@@ -79,11 +83,6 @@ bool ReadScriptFile(const ph::string& path, ph::string* text, ph::string* proble
         text->replace(0, end == ph::string::npos ? text->size() : end + 1, "\n");
     }
     return true;
-}
-
-bool HasText(lua_State* L, int index)
-{
-    return lua_type(L, index) == LUA_TSTRING || lua_type(L, index) == LUA_TNUMBER;
 }
 
 // What the log shows of the error value on top: its text with the script
