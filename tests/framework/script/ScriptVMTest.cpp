@@ -58,7 +58,7 @@ TEST_F(ScriptVMTest, ErrorTable)
     dir.Write("raises.lua", "error('file boom')");
     dir.Write("good.lua", "good = 'yes'");
     vm.DoString("function bad() error('bad') end");
-    vm.DoString("function counter() calls = (calls or 0) + 1 end");
+    vm.DoString("function counter() counterCalls = (counterCalls or 0) + 1 end");
     const std::string missing = dir.Path() + "missing.lua";
 
     struct Case {
@@ -121,7 +121,7 @@ TEST_F(ScriptVMTest, ErrorTable)
     // Nothing of a chunk that fails to load runs.
     EXPECT_FALSE(Global("ran").is_valid() && luabind::type(Global("ran")) != LUA_TNIL);
     EXPECT_EQ(std::string("yes"), luabind::object_cast<std::string>(Global("good")));
-    EXPECT_EQ(2, luabind::object_cast<int>(Global("calls")));
+    EXPECT_EQ(2, luabind::object_cast<int>(Global("counterCalls")));
 }
 
 TEST_F(ScriptVMTest, DoStringRestoresTheStackTopWithResults)
