@@ -48,7 +48,10 @@ bool QuadMissesTarget(const GfxVertex* v, const ZEK_Matrix& cull)
         const float cy = x * cull.m[0][1] + y * cull.m[1][1] + z * cull.m[2][1] + cull.m[3][1];
         const float cw = x * cull.m[0][3] + y * cull.m[1][3] + z * cull.m[2][3] + cull.m[3][3];
         const float reach = std::fabs(cw) * kMargin;
-        const bool l = cx<-reach, r = cx> reach, b = cy<-reach, a = cy> reach;
+        const bool l = cx < -reach;
+        const bool r = cx > reach;
+        const bool b = cy < -reach;
+        const bool a = cy > reach;
         // Most quads are on screen: one corner inside settles it.
         if (!(l || r || b || a))
             return false;
