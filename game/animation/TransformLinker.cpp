@@ -60,11 +60,8 @@ void TransformLinker::SetTransformTarget(wf::Element* newTarget, bool rebase)
     else if (Holds(newTarget, source.Get()))
         // Its transform would feed on itself.
         refusal = "its source lies inside it";
-    else {
-        for (const wf::Object* o = Parent(); o && !refusal; o = o->Parent())
-            if (o == newTarget)
-                refusal = "it holds the linker";
-    }
+    else if (Holds(newTarget, Parent()))
+        refusal = "it holds the linker";
     if (refusal) {
         PH_LOG(1, "LinkAnimationHelper: target '" << newTarget->GetName() << "' refused: " << refusal);
         return;
