@@ -169,6 +169,15 @@ TEST(TransformLinkerTest, RefusalTable)
             },
             true },
         { "the linker as target", [](Scene&, TransformLinker& l) { l.SetTransformTarget(&l, false); }, true },
+        { "a target holding the linker",
+            [](Scene& s, TransformLinker&) {
+                ph::Pointer<TransformLinker> fresh(new TransformLinker, ph::adopt);
+                s.sibling->Add(fresh.Get());
+                fresh->SetTransformTarget(s.sibling.Get(), false);
+                EXPECT_EQ(s.sibling.Get(), fresh->Parent());
+                EXPECT_EQ(nullptr, fresh->GetTransformTarget());
+            },
+            true },
         { "a target already its child",
             [](Scene& s, TransformLinker& l) { l.SetTransformTarget(s.target.Get(), false); }, true },
         { "a second target", [](Scene& s, TransformLinker& l) { l.SetTransformTarget(s.sibling.Get(), false); }, true },
