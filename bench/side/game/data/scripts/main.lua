@@ -57,16 +57,22 @@ function BenchScene:__init()
     self.s, self.n = {}, 0
 end
 
-function BenchScene:Place(list, picture, opacity)
+-- Moving sprites keep their state in the script; a static room's props
+-- need none once placed, the screen holds them (the script keeps nothing).
+function BenchScene:Place(list, picture, opacity, static)
     for i = 1, #list do
         local p = list[i]
         local obj = self:CreateObject("s" .. i, picture, p.x, p.y, 1, math.deg(p.r), 1, 1)
         if opacity then
             obj:SetOpacity(opacity)
         end
-        p.obj = obj
+        if not static then
+            p.obj = obj
+        end
     end
-    self.s, self.n = list, #list
+    if not static then
+        self.s, self.n = list, #list
+    end
 end
 
 function BenchScene:Load()
@@ -78,8 +84,7 @@ function BenchScene:Load()
         self:CreateObject("background", Animation("data/textures/background.png"), W / 2, H / 2, 0, 0, 1, 1)
         local picture = Animation("data/textures/sprite_alpha.png")
         picture:SetHotSpot(HALF, HALF)
-        self:Place(makeSprites(o.n, 0, W), picture, 0.7)
-        self.static = true
+        self:Place(makeSprites(o.n, 0, W), picture, 0.7, true)
     elseif o.scenario == "C" then
         -- an animation's hot spot is its centre
         self:CreateObject("background", Animation("data/textures/background.png"), W / 2, H / 2, 0, 0, 1, 1)
@@ -200,9 +205,7 @@ function BenchScene:onUpdate(dt)
         GetApplication():PerformExit()
         return
     end
-    if not self.static then
-        self:Move(DT)
-    end
+    self:Move(DT)
     if frame > wu then sumUpd = sumUpd + (BenchClock.monotonic() - t) end
 end
 
