@@ -54,24 +54,25 @@ class 'BenchScene' (GameScreen)
 
 function BenchScene:__init()
     GameScreen.__init(self, "bench")
-    self.s, self.n = {}, 0
+    self.s, self.objs, self.n = {}, {}, 0
 end
 
--- Moving sprites keep their state in the script; a static room's props
--- need none once placed, the screen holds them (the script keeps nothing).
+-- Moving sprites keep their state in the script (the same eight fields a
+-- sprite has in the LÖVE scene) and their objects in a list beside it: a
+-- ninth field would double each state table. A static room's props need
+-- nothing once placed: the screen holds them.
 function BenchScene:Place(list, picture, opacity, static)
+    local objs = {}
     for i = 1, #list do
         local p = list[i]
         local obj = self:CreateObject("s" .. i, picture, p.x, p.y, 1, math.deg(p.r), 1, 1)
         if opacity then
             obj:SetOpacity(opacity)
         end
-        if not static then
-            p.obj = obj
-        end
+        objs[i] = obj
     end
     if not static then
-        self.s, self.n = list, #list
+        self.s, self.objs, self.n = list, objs, #list
     end
 end
 
@@ -110,9 +111,9 @@ end
 -- The methods are looked up once per frame, as the scripting guide advises
 -- for hot loops: every sprite is a GameObject.
 function BenchScene:Move(dt)
-    local s, miny, maxy = self.s, HALF, H - HALF
+    local s, objs, miny, maxy = self.s, self.objs, HALF, H - HALF
     if self.n == 0 then return end
-    local first = s[1].obj
+    local first = objs[1]
     local setXY, setAngle = first.SetXY, first.SetAngle
     for i = 1, self.n do
         local p = s[i]
@@ -123,7 +124,7 @@ function BenchScene:Move(dt)
         elseif y > maxy then y = 2 * maxy - y; p.vy = -p.vy end
         p.x, p.y = x, y
         p.r = p.r + p.vr * dt
-        local obj = p.obj
+        local obj = objs[i]
         setXY(obj, x, y)
         setAngle(obj, p.r)
     end
