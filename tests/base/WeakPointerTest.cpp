@@ -128,6 +128,36 @@ TEST(WeakPointerTest, LinksOutliveAndPrecedeTheirObjectsInAnyOrder)
     EXPECT_EQ(freshLink.Get(), nullptr);
 }
 
+TEST(WeakPointerTest, ALinkIsMadeAgainAfterTheLastOneWasDropped)
+{
+    Node* node = new Node;
+    {
+        ph::WeakPointer<Node> first(node);
+        EXPECT_EQ(first.Get(), node);
+    }
+    ph::WeakPointer<Node> second(node);
+    EXPECT_EQ(second.Get(), node);
+    node->Release();
+    EXPECT_EQ(second.Get(), nullptr);
+}
+
+// A weak pointer taken while the object is being destroyed reads null
+// once the destruction is over, and outlives the object safely.
+struct Recorder : ph::RefCounter {
+    std::unique_ptr<ph::WeakPointer<Recorder>>* out = nullptr;
+    ~Recorder() override { *out = std::make_unique<ph::WeakPointer<Recorder>>(this); }
+};
+
+TEST(WeakPointerTest, ALinkTakenDuringDestructionReadsNullAfterIt)
+{
+    std::unique_ptr<ph::WeakPointer<Recorder>> late;
+    Recorder* recorder = new Recorder;
+    recorder->out = &late;
+    recorder->Release();
+    ASSERT_TRUE(late);
+    EXPECT_EQ(late->Get(), nullptr);
+}
+
 TEST(WeakPointerTest, SelfAssignmentKeepsTheLink)
 {
     Node* node = new Node;
