@@ -106,12 +106,6 @@ GLGraphicsDevice::GLGraphicsDevice()
     mallopt(M_TRIM_THRESHOLD, kHeapTrimThreshold);
 #endif
     SDL_InitSubSystem(SDL_INIT_VIDEO);
-    indices.reserve(size_t(kGfxQuadCapacity) * 6);
-    for (int q = 0; q < kGfxQuadCapacity; ++q) {
-        const uint16_t n = uint16_t(q * 4);
-        for (uint16_t i : { n, uint16_t(n + 1), uint16_t(n + 2), uint16_t(n + 2), uint16_t(n + 3), n })
-            indices.push_back(i);
-    }
 }
 
 GLGraphicsDevice::~GLGraphicsDevice()
@@ -432,6 +426,13 @@ void GLGraphicsDevice::ApplyInitialState()
         glGenBuffers(2, names);
         vertexBuffer = names[0];
         indexBuffer = names[1];
+        std::vector<uint16_t> indices;
+        indices.reserve(size_t(kGfxQuadCapacity) * 6);
+        for (int q = 0; q < kGfxQuadCapacity; ++q) {
+            const uint16_t n = uint16_t(q * 4);
+            for (uint16_t i : { n, uint16_t(n + 1), uint16_t(n + 2), uint16_t(n + 2), uint16_t(n + 3), n })
+                indices.push_back(i);
+        }
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
         glBufferData(
             GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint16_t)), indices.data(), GL_STATIC_DRAW);

@@ -123,7 +123,6 @@ private:
     bool clamp[2] = { false, false };
 
     std::vector<GfxVertex> vertices;
-    std::vector<uint16_t> indices;
     uint32_t vertexBuffer = 0;
     uint32_t indexBuffer = 0;
     // The streaming store: its size, the bytes written since it was made or
