@@ -161,7 +161,7 @@ WindowMapping Window::GetMapping() const
     mapping.window = const_cast<Window*>(this);
     if (!sdlWindow)
         return mapping;
-    SDL_GetWindowPosition(sdlWindow, &mapping.screenX, &mapping.screenY);
+    GetPosition(mapping.screenX, mapping.screenY);
     int32_t width = 0, height = 0;
     GetClientSize(width, height);
     if (width <= 0 || height <= 0 || backBufferWidth <= 0 || backBufferHeight <= 0)
