@@ -3,7 +3,6 @@
 #include "enginecore/ZEK_Impl.h"
 
 #include <cmath>
-#include <cstddef>
 #include <cstring>
 
 using platform::ColorOp;
