@@ -79,9 +79,10 @@ std::unique_ptr<AudioSource> AudioSource::Open(const std::string& path, bool str
         error = "no such file";
         return nullptr;
     }
+    const std::string resolved = ResolvePath(path);
     SF_INFO info;
     std::memset(&info, 0, sizeof(info));
-    SNDFILE* file = sf_open(ResolvePath(path).c_str(), SFM_READ, &info);
+    SNDFILE* file = sf_open(resolved.c_str(), SFM_READ, &info);
     if (!file) {
         error = sf_strerror(nullptr);
         return nullptr;
@@ -111,7 +112,7 @@ std::unique_ptr<AudioSource> AudioSource::Open(const std::string& path, bool str
         // samples a whole decode gives.
         SF_INFO again;
         std::memset(&again, 0, sizeof(again));
-        file = n > 0 ? sf_open(ResolvePath(path).c_str(), SFM_READ, &again) : nullptr;
+        file = n > 0 ? sf_open(resolved.c_str(), SFM_READ, &again) : nullptr;
         if (file && (again.channels != info.channels || again.samplerate != info.samplerate)) {
             sf_close(file);
             file = nullptr;
