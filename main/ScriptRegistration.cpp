@@ -138,12 +138,8 @@ void RegisterScriptModules(lua_State* L)
         module.registration(L);
 }
 
-void RegisterScriptModules(
-    lua_State* L, std::initializer_list<const char*> names, bool (*registered)(lua_State*, const char*))
+std::set<std::string> ScriptModulesWithBases(std::initializer_list<const char*> names)
 {
-    if (!registered)
-        registered = NeverRegistered;
-    // The named modules and, through their bases, everything they stand on.
     std::set<std::string> wanted;
     std::vector<const ScriptModule*> pending;
     for (const char* name : names) {
@@ -163,6 +159,15 @@ void RegisterScriptModules(
             if (const ScriptModule* needed = base ? FindScriptModule(base) : nullptr)
                 pending.push_back(needed);
     }
+    return wanted;
+}
+
+void RegisterScriptModules(
+    lua_State* L, std::initializer_list<const char*> names, bool (*registered)(lua_State*, const char*))
+{
+    if (!registered)
+        registered = NeverRegistered;
+    const std::set<std::string> wanted = ScriptModulesWithBases(names);
     for (const ScriptModule& module : modules)
         if (wanted.count(module.name) && !registered(L, module.name))
             module.registration(L);

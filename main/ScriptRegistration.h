@@ -1,6 +1,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,9 @@ struct ScriptModule {
 const std::vector<ScriptModule>& ScriptModules();
 // The module of that name, or null.
 const ScriptModule* FindScriptModule(const std::string& name);
+// The named modules and every module they stand on through their bases; a
+// name the table lacks is left out with a level-0 line.
+std::set<std::string> ScriptModulesWithBases(std::initializer_list<const char*> names);
 // Empty when every module comes after the modules it names as bases; else what is out of order.
 std::string ScriptModuleOrderFault();
 

@@ -25,23 +25,6 @@ lua_State* FreshState()
     return testing_support::OpenScriptState();
 }
 
-// The module and every module it stands on.
-std::set<std::string> WithBases(const char* name)
-{
-    std::set<std::string> all;
-    std::vector<const char*> pending = { name };
-    while (!pending.empty()) {
-        const ScriptModule* module = FindScriptModule(pending.back());
-        pending.pop_back();
-        if (!module || !all.insert(module->name).second)
-            continue;
-        for (const char* base : module->bases)
-            if (base)
-                pending.push_back(base);
-    }
-    return all;
-}
-
 TEST(ScriptRegistrationTest, EveryModuleComesAfterItsBases)
 {
     EXPECT_EQ("", ScriptModuleOrderFault());
@@ -63,7 +46,7 @@ TEST(ScriptRegistrationTest, DeclaredBasesCoverTheLuaBases)
             owner.emplace(entry.second, module.name);
     }
     for (const auto& [rep, module] : owner) {
-        const std::set<std::string> allowed = WithBases(module.c_str());
+        const std::set<std::string> allowed = ScriptModulesWithBases({ module.c_str() });
         for (const class_rep* base : rep->bases()) {
             ASSERT_TRUE(owner.count(base)) << rep->name();
             EXPECT_TRUE(allowed.count(owner[base]))
