@@ -26,13 +26,4 @@ inline bool FirstUseInState(lua_State* L, const char* key)
     return true;
 }
 
-// Runs the registration unless the state already has a global of that name:
-// the fixtures of one program share the state, and luabind refuses a class
-// registered twice.
-inline void RegisterOnce(lua_State* L, const char* name, void (*registration)(lua_State*))
-{
-    if (!luabind::globals(L)[name])
-        registration(L);
-}
-
 } // namespace testing_support

@@ -2,13 +2,13 @@
 #include "base/AutoreleasePool.h"
 #include "base/Log.h"
 #include "base/Pointer.h"
-#include "framework/script/ObjectScript.h"
 #include "framework/script/ScriptAdopt.h"
 #include "framework/script/ScriptCall.h"
 #include "framework/script/ScriptHolder.h"
 #include "framework/script/ScriptVM.h"
 #include "framework/tree/InvocationScript.h"
 #include "support/LogCapture.h"
+#include "support/ScriptModules.h"
 #include "support/ScriptState.h"
 
 #include <gtest/gtest.h>
@@ -162,7 +162,7 @@ protected:
     {
         L = testing_support::OpenScriptState();
         if (testing_support::FirstUseInState(L, "BindingTest")) {
-            testing_support::RegisterOnce(L, "Object", wf::RegisterObject);
+            testing_support::RegisterModules(L, { "Object" });
             using namespace luabind;
             module(L)[class_<Hook, bases<ph::RefCounter>, HookWrapper, wf::ScriptHolder<Hook>>("Hook")
                           .def(constructor<>())
@@ -637,7 +637,7 @@ TEST(BindingCloseTest, NothingHoldingALuaReferenceOutlivesTheState)
 
     // Script-made objects the engine still holds at the close: adopted with
     // their Lua part pinned, and retained while the script value owns one.
-    testing_support::RegisterOnce(L, "Object", wf::RegisterObject);
+    testing_support::RegisterModules(L, { "Object" });
     if (!luabind::globals(L)["Hook"])
         luabind::module(
             L)[luabind::class_<Hook, luabind::bases<ph::RefCounter>, HookWrapper, wf::ScriptHolder<Hook>>("Hook")

@@ -2,12 +2,12 @@
 #include "base/AutoreleasePool.h"
 #include "base/Log.h"
 #include "base/Pointer.h"
-#include "framework/script/ObjectScript.h"
 #include "framework/script/ScriptAdopt.h"
 #include "framework/script/ScriptCall.h"
 #include "framework/script/ScriptHolder.h"
 #include "framework/script/ScriptVM.h"
 #include "support/LogCapture.h"
+#include "support/ScriptModules.h"
 #include "support/ScriptState.h"
 
 #include <gtest/gtest.h>
@@ -91,7 +91,7 @@ protected:
     {
         L = testing_support::OpenScriptState();
         if (testing_support::FirstUseInState(L, "ScriptLifetimeTest")) {
-            testing_support::RegisterOnce(L, "Object", wf::RegisterObject);
+            testing_support::RegisterModules(L, { "Object" });
             using namespace luabind;
             module(L)[class_<Page, bases<ph::RefCounter>, PageWrapper, wf::ScriptHolder<Page>>("Page")
                           .def(constructor<const ph::string&>())

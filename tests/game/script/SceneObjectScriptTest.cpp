@@ -265,7 +265,7 @@ TEST_F(SceneObjectScriptTest, NegativeSpeedNeverHangs)
 
 TEST_F(SceneObjectScriptTest, SplineKeyCountsAreBoundedAndFramesOfAnyWidthAreSafe)
 {
-    testing_support::RegisterOnce(L, "Animator", wf::RegisterAnimator);
+    testing_support::RegisterModules(L, { "Animator" });
     ph::logVerbosity = 2;
     ph::AutoreleasePool pool;
     {

@@ -3,6 +3,7 @@
 #include "base/Rect.h"
 #include "framework/script/ScriptHolder.h"
 #include "framework/script/ScriptVM.h"
+#include "support/ScriptModules.h"
 #include "support/ScriptState.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +20,7 @@ protected:
     void SetUp() override
     {
         L = testing_support::OpenScriptState();
-        testing_support::RegisterOnce(L, "Point", RegisterScriptUtilities);
+        testing_support::RegisterModules(L, { "Point" });
     }
 
     void Run(const char* text) { ASSERT_TRUE(ScriptVM::GetInstance().DoString(text)) << text; }
