@@ -27,16 +27,6 @@ std::string WithSlashes(std::string path)
     return path;
 }
 
-std::string RealPath(const std::string& path)
-{
-    char* resolved = ::realpath(path.c_str(), nullptr);
-    if (!resolved)
-        return std::string();
-    std::string result = resolved;
-    std::free(resolved);
-    return result;
-}
-
 bool IsInside(const std::string& folder, const std::string& path)
 {
     std::string base = RealPath(folder);

@@ -382,6 +382,16 @@ bool IsRegularFile(const std::string& path)
     return !path.empty() && ::stat(ResolvePath(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+std::string RealPath(const std::string& path)
+{
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (!resolved)
+        return std::string();
+    std::string result = resolved;
+    std::free(resolved);
+    return result;
+}
+
 bool RemoveFile(const std::string& path)
 {
     if (!IsRegularFile(path))

@@ -45,6 +45,9 @@ bool MayReplaceFile(const std::string& path);
 std::string ResolvePath(const std::string& path);
 // True when the path resolves to a regular file.
 bool IsRegularFile(const std::string& path);
+// The absolute path with every link followed, as given (no case matching);
+// empty when it names nothing.
+std::string RealPath(const std::string& path);
 
 // Changes
 // Deletes the regular file the path resolves to; false when there is none.
