@@ -7,9 +7,6 @@
 #include "framework/app/Application.h"
 #include "platform/files/FileNames.h"
 
-#include <climits>
-#include <cstdlib>
-
 namespace {
 
 // The folders and the file of a name, without "." and empty parts; false
@@ -21,21 +18,15 @@ bool SplitName(const ph::string& given, std::vector<ph::string>& parts)
     if (name.empty() || name[0] == '/' || name.back() == '/' || name.find('\0') != ph::string::npos
         || (name.size() > 1 && name[1] == ':'))
         return false;
-    std::size_t start = 0;
-    while (start <= name.size()) {
-        std::size_t end = name.find('/', start);
-        if (end == ph::string::npos)
-            end = name.size();
-        const ph::string part = name.substr(start, end - start);
-        start = end + 1;
+    const std::vector<ph::string> segments = ph::ExplodeString(name, "/");
+    for (const ph::string& part : segments) {
         if (part == "..")
             return false;
         if (!part.empty() && part != ".")
             parts.push_back(part);
     }
     // "a/." names the folder a, not a file.
-    const bool endsInDot = name == "." || (name.size() >= 2 && name.compare(name.size() - 2, 2, "/.") == 0);
-    return !parts.empty() && !endsInDot;
+    return !parts.empty() && segments.back() != ".";
 }
 
 ph::string Join(const std::vector<ph::string>& parts, std::size_t count)
@@ -49,10 +40,13 @@ ph::string Join(const std::vector<ph::string>& parts, std::size_t count)
 // The real path (links followed, case found on disk); empty when missing.
 ph::string RealPath(const ph::string& path)
 {
-    char real[PATH_MAX];
-    if (path.empty() || !::realpath(platform::ResolvePath(path).c_str(), real))
-        return ph::string();
-    return real;
+    return path.empty() ? ph::string() : platform::RealPath(platform::ResolvePath(path));
+}
+
+// A profile that exists and may not be replaced.
+bool IsReadOnlyProfile(const ph::string& path)
+{
+    return platform::IsRegularFile(path) && !platform::MayReplaceFile(path);
 }
 
 bool Inside(const ph::string& path, const ph::string& folder)
@@ -89,7 +83,7 @@ ProfileFolder ProfileFolder::OfApplication()
 
 // Judged on the real folders, so any spelling of a name that lands on one
 // of these files is caught.
-bool ProfileFolder::LandsOnOwnFile(const std::vector<ph::string>& parts) const
+bool ProfileFolder::LandsOnOwnFile(const std::vector<ph::string>& parts, const ph::string& path) const
 {
     const ph::string& leaf = parts.back();
     if (platform::IsUnfinishedFileName(leaf))
@@ -110,18 +104,20 @@ bool ProfileFolder::LandsOnOwnFile(const std::vector<ph::string>& parts) const
         return true;
     if (parentExists && parent == game && (IsGameFileName(leaf) || IsEngineFileName(leaf)))
         return true;
-    const ph::string target = RealPath(saveFolder + Join(parts, parts.size()));
+    const ph::string target = RealPath(path);
     return !target.empty() && target == RealPath("/proc/self/exe");
 }
 
 bool ProfileFolder::PathOf(const ph::string& name, ph::string& path) const
 {
     std::vector<ph::string> parts;
-    if (saveFolder.empty() || !SplitName(name, parts) || LandsOnOwnFile(parts)) {
+    const bool named = !saveFolder.empty() && SplitName(name, parts);
+    const ph::string joined = named ? saveFolder + Join(parts, parts.size()) : ph::string();
+    if (!named || LandsOnOwnFile(parts, joined)) {
         PH_LOG(1, "profile name refused: " << name.substr(0, name.find('\0')));
         return false;
     }
-    path = saveFolder + Join(parts, parts.size());
+    path = joined;
     return true;
 }
 
@@ -136,7 +132,7 @@ ph::IOutputStream* ProfileFolder::OpenForWrite(const ph::string& name) const
         writer->appendChecksum = 1;
     if (writer && writer->IsOpen())
         return stream;
-    if (!platform::MayReplaceFile(path) && platform::IsRegularFile(path))
+    if (IsReadOnlyProfile(path))
         PH_LOG(1, "profile cannot be saved: " << path << " is read-only; its writes write nothing");
     else
         PH_LOG(1, "profile cannot be saved: " << path << " cannot be created; its writes write nothing");
@@ -156,7 +152,7 @@ void ProfileFolder::Remove(const ph::string& name) const
     ph::string path;
     if (!PathOf(name, path))
         return;
-    if (platform::IsRegularFile(path) && !platform::MayReplaceFile(path)) {
+    if (IsReadOnlyProfile(path)) {
         PH_LOG(1, "profile is read-only and stays: " << path);
         return;
     }

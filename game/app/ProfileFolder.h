@@ -34,7 +34,8 @@ public:
     void Remove(const ph::string& name) const;
 
 private:
-    bool LandsOnOwnFile(const std::vector<ph::string>& parts) const;
+    // parts: the name split by SplitName; path: the profile file it names.
+    bool LandsOnOwnFile(const std::vector<ph::string>& parts, const ph::string& path) const;
 
     ph::string saveFolder;
     ph::string gameFolder;
