@@ -32,14 +32,6 @@ void WriteProfile(const std::string& path, const std::string& body)
     ASSERT_EQ(w.Write(body.data(), static_cast<uint32_t>(body.size())), body.size());
 }
 
-std::vector<std::string> FolderEntries(const std::string& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(folder))
-        names.push_back(e.path().filename().string());
-    return names;
-}
-
 TEST(ProfileTest, TrailerIsLittleEndianCrcAndEveryFlippedByteIsCaught)
 {
     testing_support::TempDir dir;
@@ -53,7 +45,7 @@ TEST(ProfileTest, TrailerIsLittleEndianCrcAndEveryFlippedByteIsCaught)
     const uint32_t crc = ph::Crc32(body.data(), static_cast<uint32_t>(body.size()));
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(static_cast<unsigned char>(file[body.size() + i]), (crc >> (8 * i)) & 0xFF);
-    EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string> { "profile.dat" });
+    EXPECT_EQ(dir.Entries(), std::vector<std::string> { "profile.dat" });
 
     {
         ph::FileReader r(path);
@@ -137,7 +129,7 @@ TEST(ProfileTest, SaveReplacesTheOldProfileOnlyWhenClosed)
         EXPECT_EQ(testing_support::TempDir::Read(path).substr(0, 3), "old");
     }
     EXPECT_EQ(testing_support::TempDir::Read(path).substr(0, 5), "newer");
-    EXPECT_EQ(FolderEntries(dir.Path()).size(), 1u);
+    EXPECT_EQ(dir.Entries().size(), 1u);
 }
 
 TEST(ProfileTest, WriterWithoutAFolderWritesNothing)

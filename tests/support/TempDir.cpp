@@ -22,6 +22,14 @@ TempDir::~TempDir()
     std::filesystem::remove_all(path, ec);
 }
 
+std::vector<std::string> TempDir::Entries() const
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(path))
+        names.push_back(entry.path().filename().string());
+    return names;
+}
+
 std::string TempDir::Write(const std::string& relative, const std::string& bytes) const
 {
     std::filesystem::path full = std::filesystem::path(path) / relative;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace testing_support {
 
@@ -18,6 +19,8 @@ public:
     std::string Write(const std::string& relative, const std::string& bytes) const;
     // Reads a whole file; empty when missing.
     static std::string Read(const std::string& fullPath);
+    // The names directly in the folder, in no set order.
+    std::vector<std::string> Entries() const;
 
 private:
     std::string path;

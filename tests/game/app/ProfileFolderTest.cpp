@@ -13,7 +13,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <dirent.h>
 #include <string>
 #include <vector>
 
@@ -21,18 +20,6 @@ namespace {
 
 using testing_support::LogCapture;
 using testing_support::TempDir;
-
-std::vector<std::string> Entries(const std::string& folder)
-{
-    std::vector<std::string> names;
-    if (DIR* dir = ::opendir(folder.c_str())) {
-        while (dirent* entry = ::readdir(dir))
-            if (entry->d_name[0] != '.' || (entry->d_name[1] && entry->d_name[1] != '.'))
-                names.push_back(entry->d_name);
-        ::closedir(dir);
-    }
-    return names;
-}
 
 bool Save(const ProfileFolder& profiles, const std::string& name, const std::string& text)
 {
@@ -116,7 +103,7 @@ TEST_F(ProfileFolderTest, ASaveWhoseFileVanishesFailsVisiblyAndKeepsItsData)
     const ProfileFolder profiles(dir.Path(), "");
     ph::IOutputStream* out = profiles.OpenForWrite("shared.sav");
     EXPECT_EQ(5u, out->Write("first", 5));
-    std::vector<std::string> entries = Entries(dir.Path());
+    std::vector<std::string> entries = dir.Entries();
     ASSERT_EQ(1u, entries.size());
     // Another program removes the unfinished file.
     ASSERT_EQ(0, ::unlink((dir.Path() + entries[0]).c_str()));
@@ -126,7 +113,7 @@ TEST_F(ProfileFolderTest, ASaveWhoseFileVanishesFailsVisiblyAndKeepsItsData)
     EXPECT_TRUE(log.Has("ERROR: file write failed " + dir.Path() + "shared.sav: its unfinished file was removed"));
     EXPECT_TRUE(log.Contains("ERROR: file write failed " + dir.Path() + "shared.sav; the data is kept in "));
     EXPECT_EQ("<none>", Load(profiles, "shared.sav"));
-    entries = Entries(dir.Path());
+    entries = dir.Entries();
     ASSERT_EQ(1u, entries.size());
     EXPECT_EQ(0u, entries[0].rfind("shared.sav.unsaved-", 0));
     EXPECT_EQ("firstsecond", Load(profiles, entries[0])) << "a whole profile, trailer included";
@@ -165,7 +152,7 @@ TEST_F(ProfileFolderTest, AReadOnlyProfileIsNeitherReplacedNorDeleted)
         GTEST_SKIP() << "cannot drop rights";
     EXPECT_EQ(0, code);
     EXPECT_EQ("old", TempDir::Read(path));
-    EXPECT_EQ(std::vector<std::string> { "ro.sav" }, Entries(dir.Path()));
+    EXPECT_EQ(std::vector<std::string> { "ro.sav" }, dir.Entries());
 }
 
 } // namespace
