@@ -172,9 +172,8 @@ void RegisterTextField(lua_State* L)
                .def_accessors("editable", "IsEditable", "SetEditable", &TextField::IsEditable, &TextField::SetEditable)
                .def_accessors(
                    "maxLength", "GetMaxLength", "SetMaxLength", &TextField::GetMaxLength, &TextField::SetMaxLength)
-               .def("GetAcceptsSeparatorCharacters", &TextField::GetAcceptsSeparatorCharacters)
-               .def("SetAcceptsSeparatorCharacters", &TextField::SetAcceptsSeparatorCharacters)
-               .property("acceptsSeparatorCharacters", &TextField::GetAcceptsSeparatorCharacters,
+               .def_accessors("acceptsSeparatorCharacters", "GetAcceptsSeparatorCharacters",
+                   "SetAcceptsSeparatorCharacters", &TextField::GetAcceptsSeparatorCharacters,
                    &TextField::SetAcceptsSeparatorCharacters),
         def("CreateTextField", &CreateTextField)];
 }

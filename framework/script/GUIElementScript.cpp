@@ -1,6 +1,7 @@
 #include "framework/script/GUIElementScript.h"
 
 #include "framework/gui/GUIElement.h"
+#include "framework/script/ScriptClass.h"
 #include "framework/script/ScriptHolder.h"
 #include "framework/tree/InvocationScript.h"
 
@@ -31,15 +32,13 @@ ph::RefCounter* GetAction(const GUIElement& element)
 void RegisterGUIElement(lua_State* L)
 {
     using namespace luabind;
-    module(L)[class_<GUIElement, bases<Element>, ScriptHolder<GUIElement>>("GUIElement")
+    module(L)[script::ScriptClass<GUIElement, bases<Element>, ScriptHolder<GUIElement>>("GUIElement")
                   .def("GetBounds", &GUIElement::GetBounds)
                   .def("GetAction", &GetAction)
                   .def("SetAction", &SetActionByName)
                   .def("SetAction", &SetActionByMethod)
                   .def("SetBounds", &GUIElement::SetBounds)
-                  .def("SetEnabled", &GUIElement::SetEnabled)
-                  .def("IsEnabled", &GUIElement::IsEnabled)
-                  .property("enabled", &GUIElement::IsEnabled, &GUIElement::SetEnabled)
+                  .def_accessors("enabled", "IsEnabled", "SetEnabled", &GUIElement::IsEnabled, &GUIElement::SetEnabled)
                   .def("Enable", &GUIElement::Enable)
                   .def("Disable", &GUIElement::Disable)];
 }

@@ -122,10 +122,8 @@ void RegisterSpriteElement(lua_State* L)
                       "blendColor", "GetBlendColor", "SetBlendColor", &SpriteElement::GetBlendColor, &SetBlendColor)
                   .def_accessors("blendMode", "GetBlendMode", "SetBlendMode", &SpriteElement::GetBlendMode,
                       &SpriteElement::SetBlendMode)
-                  .def("GetHitTestBoundsOnly", &SpriteElement::GetHitTestBoundsOnly)
-                  .def("SetHitTestBoundsOnly", &SpriteElement::SetHitTestBoundsOnly)
-                  .property(
-                      "hitTestBoundsOnly", &SpriteElement::GetHitTestBoundsOnly, &SpriteElement::SetHitTestBoundsOnly),
+                  .def_accessors("hitTestBoundsOnly", "GetHitTestBoundsOnly", "SetHitTestBoundsOnly",
+                      &SpriteElement::GetHitTestBoundsOnly, &SpriteElement::SetHitTestBoundsOnly),
         def("CreateSprite", &CreateSprite)];
 }
 

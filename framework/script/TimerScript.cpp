@@ -1,6 +1,7 @@
 #include "framework/script/TimerScript.h"
 
 #include "framework/animation/Timer.h"
+#include "framework/script/ScriptClass.h"
 #include "framework/script/ScriptHolder.h"
 #include "framework/tree/InvocationScript.h"
 
@@ -65,10 +66,9 @@ void RegisterTimer(lua_State* L)
     using namespace luabind;
     // A string second argument picks the by-name forms: a luabind::object
     // parameter matches any value with the worst score.
-    module(L)[class_<Timer, bases<Object>, ScriptHolder<Timer>>("Timer")
-                  .def("SetTimeToFire", &Timer::SetTimeToFire)
-                  .def("GetTimeToFire", &Timer::GetTimeToFire)
-                  .property("timeToFire", &Timer::GetTimeToFire, &Timer::SetTimeToFire)
+    module(L)[script::ScriptClass<Timer, bases<Object>, ScriptHolder<Timer>>("Timer")
+                  .def_accessors(
+                      "timeToFire", "GetTimeToFire", "SetTimeToFire", &Timer::GetTimeToFire, &Timer::SetTimeToFire)
                   .property("cyclic", &Timer::IsCyclic, &Timer::SetCyclic),
         def("CreateTimer", &CreateNamedTimer), def("CreateTimer", &CreateNamedTargetTimer),
         def("CreateTimer", &CreateFunctionTimer), def("CreateTimer", &CreateFunctionTargetTimer),

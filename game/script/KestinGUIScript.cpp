@@ -1,6 +1,7 @@
 #include "game/script/KestinGUIScript.h"
 
 #include "framework/script/ScriptAdopt.h"
+#include "framework/script/ScriptClass.h"
 #include "framework/script/ScriptHolder.h"
 #include "framework/tree/InvocationScript.h"
 #include "game/effects/GUIEffect.h"
@@ -48,13 +49,12 @@ void SetRightAction(SimpleButton& button, const ph::string& method, const luabin
 void RegisterKestinGUIElement(lua_State* L)
 {
     using namespace luabind;
-    module(L)[class_<KestinGUIElement, bases<wf::GUIElement, EventDispatcher>, wf::ScriptHolder<KestinGUIElement>>(
-        "KestinGUIElement")
+    module(L)[wf::script::ScriptClass<KestinGUIElement, bases<wf::GUIElement, EventDispatcher>,
+        wf::ScriptHolder<KestinGUIElement>>("KestinGUIElement")
                   .def("SetEffect", &SetEffect)
                   .def("SetCursorName", &KestinGUIElement::SetCursorName)
-                  .def("SetSuspended", &KestinGUIElement::SetSuspended)
-                  .def("IsSuspended", &KestinGUIElement::IsSuspended)
-                  .property("suspended", &KestinGUIElement::IsSuspended, &KestinGUIElement::SetSuspended)];
+                  .def_accessors("suspended", "IsSuspended", "SetSuspended", &KestinGUIElement::IsSuspended,
+                      &KestinGUIElement::SetSuspended)];
 }
 
 void RegisterSimplePanel(lua_State* L)
@@ -90,25 +90,24 @@ void RegisterSimpleLabel(lua_State* L)
 void RegisterSimpleButton(lua_State* L)
 {
     using namespace luabind;
-    module(
-        L)[class_<SimpleButton, bases<KestinGUIElement>, wf::ScriptHolder<SimpleButton>>("SimpleButton")
-               .def("SetTexture", &SimpleButton::SetTexture)
-               .def("GetTexture", &SimpleButton::GetTexture)
-               .def("GetCaption", &SimpleButton::GetCaption)
-               .def("SetSwitchMode", &SimpleButton::SetSwitchMode)
-               .def("IsSwitch", &SimpleButton::IsSwitch)
-               .def("SetHoverState", &SimpleButton::SetHoverState)
-               .def("HasHoverState", &SimpleButton::HasHoverState)
-               .def("SetSwitch", &SimpleButton::SetSwitch)
-               .def("GetSwitch", &SimpleButton::GetSwitch)
-               .def("GetHitTestBoundsOnly", &SimpleButton::GetHitTestBoundsOnly)
-               .def("SetHitTestBoundsOnly", &SimpleButton::SetHitTestBoundsOnly)
-               .property("hitTestBoundsOnly", &SimpleButton::GetHitTestBoundsOnly, &SimpleButton::SetHitTestBoundsOnly)
-               .def("SetActionSound", &SimpleButton::SetActionSound)
-               .def("SetHoverSound", &SimpleButton::SetHoverSound)
-               .def("attachToMouse", &SimpleButton::attachToMouse)
-               .def("detachFromMouse", &SimpleButton::detachFromMouse)
-               .def("SetDoubleAction", &SetDoubleAction)
-               .def("SetRightAction", &SetRightAction),
+    module(L)[wf::script::ScriptClass<SimpleButton, bases<KestinGUIElement>, wf::ScriptHolder<SimpleButton>>(
+                  "SimpleButton")
+                  .def("SetTexture", &SimpleButton::SetTexture)
+                  .def("GetTexture", &SimpleButton::GetTexture)
+                  .def("GetCaption", &SimpleButton::GetCaption)
+                  .def("SetSwitchMode", &SimpleButton::SetSwitchMode)
+                  .def("IsSwitch", &SimpleButton::IsSwitch)
+                  .def("SetHoverState", &SimpleButton::SetHoverState)
+                  .def("HasHoverState", &SimpleButton::HasHoverState)
+                  .def("SetSwitch", &SimpleButton::SetSwitch)
+                  .def("GetSwitch", &SimpleButton::GetSwitch)
+                  .def_accessors("hitTestBoundsOnly", "GetHitTestBoundsOnly", "SetHitTestBoundsOnly",
+                      &SimpleButton::GetHitTestBoundsOnly, &SimpleButton::SetHitTestBoundsOnly)
+                  .def("SetActionSound", &SimpleButton::SetActionSound)
+                  .def("SetHoverSound", &SimpleButton::SetHoverSound)
+                  .def("attachToMouse", &SimpleButton::attachToMouse)
+                  .def("detachFromMouse", &SimpleButton::detachFromMouse)
+                  .def("SetDoubleAction", &SetDoubleAction)
+                  .def("SetRightAction", &SetRightAction),
         def("CreateSimpleButton", &CreateSimpleButton)];
 }

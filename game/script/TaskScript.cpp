@@ -1,6 +1,7 @@
 #include "game/script/TaskScript.h"
 
 #include "framework/script/ScriptAdopt.h"
+#include "framework/script/ScriptClass.h"
 #include "framework/script/ScriptHolder.h"
 #include "framework/tree/InvocationScript.h"
 #include "game/script/TaskCalls.h"
@@ -39,13 +40,12 @@ void SetMethodAction(Task& task, const ph::string& methodName, const luabind::ob
 void RegisterTask(lua_State* L)
 {
     using namespace luabind;
-    module(L)[class_<Task, bases<EventDispatcher, ph::RefCounter>, TaskCalls, wf::ScriptHolder<Task>>("Task")
+    module(L)[wf::script::ScriptClass<Task, bases<EventDispatcher, ph::RefCounter>, TaskCalls, wf::ScriptHolder<Task>>(
+        "Task")
                   .def(constructor<const ph::string&>())
                   .def("GetName", &Task::GetName)
                   .def("SetName", &Task::SetName)
-                  .def("SetComplete", &Task::SetComplete)
-                  .def("IsComplete", &Task::IsComplete)
-                  .property("complete", &Task::IsComplete, &Task::SetComplete)
+                  .def_accessors("complete", "IsComplete", "SetComplete", &Task::IsComplete, &Task::SetComplete)
                   .def("IsSubtasksComplete", &Task::IsSubtasksComplete)
                   .def("IsTotalComplete", &Task::IsTotalComplete)
                   .def("OnComplete", &Task::OnComplete, &TaskCalls::DefaultOnComplete)
