@@ -14,6 +14,7 @@
 #include <functional>
 #include <typeinfo>
 #include <utility>
+#include <vector>
 
 static_assert(LUABIND_VERSION == 900, "luabind internals checked against 0.9.1 only");
 
@@ -66,6 +67,11 @@ void PushClassTable(lua_State* L, const ClassRep& rep);
 // Pushes the table Base.__init(self) reads its entries from.
 void PushDefaultTable(lua_State* L, const ClassRep& rep);
 const char* ClassName(const ClassRep& rep);
+// The classes it was registered with as direct bases.
+inline const std::vector<ClassRep*>& BasesOf(const ClassRep& rep)
+{
+    return rep.bases();
+}
 
 // Inside a catch block: pushes the message luabind's own dispatch would
 // raise for the exception being handled.

@@ -1,9 +1,9 @@
+#include "framework/script/LuabindInternals.h"
 #include "framework/script/ScriptVM.h"
 #include "main/ScriptRegistration.h"
 #include "support/ScriptState.h"
 
 #include <gtest/gtest.h>
-#include <luabind/detail/class_rep.hpp>
 #include <luabind/luabind.hpp>
 
 #include <fstream>
@@ -15,6 +15,9 @@
 #include <vector>
 
 namespace {
+
+namespace internals = wf::script::internals;
+using internals::ClassRep;
 
 enum class Kind { Function, Property, Value };
 
@@ -36,7 +39,7 @@ using Inventory = std::map<std::string, Kind>;
 
 Kind KindOf(lua_State* L, int index)
 {
-    if (lua_tocfunction(L, index) == &luabind::detail::property_tag)
+    if (lua_CFunction entry = lua_tocfunction(L, index); entry && wf::script::internals::IsPropertyEntry(entry))
         return Kind::Property;
     return lua_type(L, index) == LUA_TFUNCTION ? Kind::Function : Kind::Value;
 }
@@ -57,10 +60,10 @@ std::set<std::string> GlobalNames(lua_State* L)
 
 // True when the base table holds the same value under the name: the class
 // inherited the entry.
-bool Inherited(lua_State* L, const luabind::detail::class_rep* crep, const char* name, int value)
+bool Inherited(lua_State* L, const ClassRep& rep, const char* name, int value)
 {
-    for (const luabind::detail::class_rep* base : crep->bases()) {
-        base->get_table(L);
+    for (const ClassRep* base : internals::BasesOf(rep)) {
+        internals::PushClassTable(L, *base);
         lua_getfield(L, -1, name);
         bool same = lua_rawequal(L, -1, value);
         lua_pop(L, 2);
@@ -83,9 +86,8 @@ Registration Registered(lua_State* L)
 {
     const std::set<std::string> before = GlobalNames(L);
     RegisterScriptModules(L);
-    std::map<std::string, const luabind::detail::class_rep*> classes;
-    for (const auto& entry : luabind::detail::class_registry::get_registry(L)->get_classes())
-        classes[entry.second->name()] = entry.second;
+    std::map<std::string, const ClassRep*> classes;
+    internals::ForEachClass(L, [&classes](ClassRep* rep) { classes[internals::ClassName(*rep)] = rep; });
 
     Registration registration;
     for (const std::string& name : GlobalNames(L)) {
@@ -98,16 +100,16 @@ Registration Registered(lua_State* L)
         lua_pop(L, 1);
         if (found == classes.end())
             continue;
-        const luabind::detail::class_rep* crep = found->second;
+        const ClassRep& rep = *found->second;
         std::set<std::string>& bases = registration.classes[name];
-        for (const luabind::detail::class_rep* base : crep->bases())
-            bases.insert(base->name());
-        crep->get_table(L);
+        for (const ClassRep* base : internals::BasesOf(rep))
+            bases.insert(internals::ClassName(*base));
+        internals::PushClassTable(L, rep);
         lua_pushnil(L);
         while (lua_next(L, -2)) {
             if (lua_type(L, -2) == LUA_TSTRING) {
                 const char* member = lua_tostring(L, -2);
-                if (!Inherited(L, crep, member, lua_gettop(L)))
+                if (!Inherited(L, rep, member, lua_gettop(L)))
                     registration.members[name + "." + member] = KindOf(L, -1);
             }
             lua_pop(L, 1);

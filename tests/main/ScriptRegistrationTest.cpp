@@ -1,14 +1,12 @@
 // The registration table: its order, its declared bases against the classes
 // luabind records, and registering a part of it.
 #include "main/ScriptRegistration.h"
+#include "framework/script/LuabindInternals.h"
 #include "framework/script/ScriptVM.h"
 #include "support/ScriptModules.h"
 #include "support/ScriptState.h"
 
 #include <gtest/gtest.h>
-
-#include <luabind/detail/class_registry.hpp>
-#include <luabind/detail/class_rep.hpp>
 
 #include <map>
 #include <set>
@@ -16,8 +14,8 @@
 
 namespace {
 
-using luabind::detail::class_registry;
-using luabind::detail::class_rep;
+namespace internals = wf::script::internals;
+using internals::ClassRep;
 
 lua_State* FreshState()
 {
@@ -36,21 +34,20 @@ TEST(ScriptRegistrationTest, EveryModuleComesAfterItsBases)
 TEST(ScriptRegistrationTest, DeclaredBasesCoverTheLuaBases)
 {
     lua_State* L = FreshState();
-    std::map<const class_rep*, std::string> owner;
+    std::map<const ClassRep*, std::string> owner;
     for (const ScriptModule& module : ScriptModules()) {
         module.registration(L);
         if (&module != &ScriptModules().back()) {
             EXPECT_TRUE(testing_support::HasScriptGlobal(L, module.name)) << module.name;
         }
-        for (const auto& entry : class_registry::get_registry(L)->get_classes())
-            owner.emplace(entry.second, module.name);
+        internals::ForEachClass(L, [&](ClassRep* rep) { owner.emplace(rep, module.name); });
     }
     for (const auto& [rep, module] : owner) {
         const std::set<std::string> allowed = ScriptModulesWithBases({ module.c_str() });
-        for (const class_rep* base : rep->bases()) {
-            ASSERT_TRUE(owner.count(base)) << rep->name();
-            EXPECT_TRUE(allowed.count(owner[base]))
-                << module << " (" << rep->name() << ") derives from " << base->name() << " of " << owner[base];
+        for (const ClassRep* base : internals::BasesOf(*rep)) {
+            ASSERT_TRUE(owner.count(base)) << internals::ClassName(*rep);
+            EXPECT_TRUE(allowed.count(owner[base])) << module << " (" << internals::ClassName(*rep) << ") derives from "
+                                                    << internals::ClassName(*base) << " of " << owner[base];
         }
     }
 }

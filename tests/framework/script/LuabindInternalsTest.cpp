@@ -11,6 +11,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -103,6 +104,8 @@ TEST_F(LuabindInternalsTest, ClassTablesHoldTheInheritedFunctionItself)
     ASSERT_NE(nullptr, derived);
     EXPECT_EQ(nullptr, internals::FindClass(L, typeid(Unregistered)));
     EXPECT_EQ(std::string("InternalsBase"), internals::ClassName(*base));
+    EXPECT_EQ(std::vector<internals::ClassRep*> { base }, internals::BasesOf(*derived));
+    EXPECT_TRUE(internals::BasesOf(*base).empty());
 
     internals::PushClassTable(L, *base);
     lua_getfield(L, -1, "Get");
