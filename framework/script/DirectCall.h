@@ -32,21 +32,10 @@ void InstallInstanceIndex(lua_State* L);
 
 namespace detail {
 
-// The luabind instance at index, known by its metatable (upvalue 2 of a
-// direct call); null for any other value.
-inline internals::Instance* DirectInstance(lua_State* L, int index)
-{
-    if (!lua_getmetatable(L, index))
-        return nullptr;
-    const bool instance = lua_rawequal(L, -1, lua_upvalueindex(2));
-    lua_pop(L, 1);
-    return instance ? static_cast<internals::Instance*>(lua_touserdata(L, index)) : nullptr;
-}
-
 // The stack index 1 as a non-null T*, or null where luabind must decide.
 template <class T, bool NeedsMutable> T* DirectSelf(lua_State* L)
 {
-    internals::Instance* rep = DirectInstance(L, 1);
+    internals::Instance* rep = internals::InstanceWithMetatable(L, 1, lua_upvalueindex(2));
     if (!rep || (NeedsMutable && internals::IsConstInstance(*rep)))
         return nullptr;
     std::pair<void*, int> cast;

@@ -30,6 +30,18 @@ inline Instance* InstanceAt(lua_State* L, int index)
 {
     return luabind::detail::get_instance(L, index);
 }
+// The luabind instance at index when its metatable is the one at
+// metatable (the instance metatable, kept by the caller; an absolute or
+// pseudo-index); null otherwise. Cheaper than InstanceAt for a caller that
+// holds the metatable.
+inline Instance* InstanceWithMetatable(lua_State* L, int index, int metatable)
+{
+    if (!lua_getmetatable(L, index))
+        return nullptr;
+    const bool instance = lua_rawequal(L, -1, metatable);
+    lua_pop(L, 1);
+    return instance ? static_cast<Instance*>(lua_touserdata(L, index)) : nullptr;
+}
 // The instance as a pointer to the class of that id, with luabind's score
 // (the cast's distance; negative when it cannot be cast).
 inline std::pair<void*, int> CastInstance(const Instance& instance, ClassId target)

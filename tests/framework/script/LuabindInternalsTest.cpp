@@ -143,6 +143,13 @@ TEST_F(LuabindInternalsTest, InstancesShareOneMetatableAndReadTheirClassTable)
         EXPECT_TRUE(lua_rawequal(L, -1, -4));
         lua_pop(L, 1);
     }
+    const int metatable = lua_absindex(L, -3);
+    EXPECT_NE(nullptr, internals::InstanceWithMetatable(L, -1, metatable));
+    EXPECT_EQ(internals::InstanceAt(L, -1), internals::InstanceWithMetatable(L, -1, metatable));
+    lua_newtable(L);
+    EXPECT_EQ(nullptr, internals::InstanceWithMetatable(L, -2, lua_absindex(L, -1)));
+    EXPECT_EQ(nullptr, internals::InstanceWithMetatable(L, -1, metatable));
+    lua_pop(L, 1);
     // A plain instance's table is its class table; a property is a C
     // closure luabind tells by its function, the getter its first upvalue.
     lua_getuservalue(L, -1);
