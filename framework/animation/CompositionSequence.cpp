@@ -1,5 +1,6 @@
 #include "framework/animation/CompositionSequence.h"
 
+#include "base/Bits.h"
 #include "framework/animation/Animator.h"
 #include "framework/app/Application.h"
 #include "render/Animation.h"
@@ -87,18 +88,12 @@ void CompositionSequence::SetSpeed(float value)
 
 void CompositionSequence::SetCyclic(bool cyclic)
 {
-    if (cyclic)
-        flags |= CyclicFlag;
-    else
-        flags &= ~CyclicFlag;
+    ph::SetBits(flags, CyclicFlag, cyclic);
 }
 
 void CompositionSequence::SetDestroysOnEnd(bool destroys)
 {
-    if (destroys)
-        flags |= DestroysOnEndFlag;
-    else
-        flags &= ~DestroysOnEndFlag;
+    ph::SetBits(flags, DestroysOnEndFlag, destroys);
 }
 
 void CompositionSequence::Rewind(bool toEnd)

@@ -1,6 +1,7 @@
 #include "framework/app/Application.h"
 
 #include "base/AutoreleasePool.h"
+#include "base/Bits.h"
 #include "base/FileSystem.h"
 #include "base/Log.h"
 #include "enginecore/ZEK_Impl.h"
@@ -301,10 +302,7 @@ void Application::SetCursorDisplayMode(int32_t mode)
 
 void Application::SetCursorVisible(bool visible)
 {
-    if (visible)
-        stateFlags |= CursorVisibleFlag;
-    else
-        stateFlags &= ~CursorVisibleFlag;
+    ph::SetBits(stateFlags, CursorVisibleFlag, visible);
 }
 
 void Application::autohideCursor()

@@ -1,5 +1,6 @@
 #include "framework/app/ApplicationBase.h"
 
+#include "base/Bits.h"
 #include "base/Log.h"
 #include "enginecore/ZEK_Impl.h"
 #include "render/Renderer.h"
@@ -49,10 +50,7 @@ void ApplicationBase::SetScale(float x, float y)
 {
     scaleX = x;
     scaleY = y;
-    if (x != 1.0f || y != 1.0f)
-        flags |= ScaledFlag;
-    else
-        flags &= ~ScaledFlag;
+    ph::SetBits(flags, ScaledFlag, x != 1.0f || y != 1.0f);
 }
 
 } // namespace wf

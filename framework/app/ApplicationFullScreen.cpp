@@ -1,4 +1,5 @@
 #include "base/AutoreleasePool.h"
+#include "base/Bits.h"
 #include "base/Log.h"
 #include "enginecore/ZEK_Impl.h"
 #include "framework/app/Application.h"
@@ -52,10 +53,7 @@ void Application::CheckForcedFullScreen()
         return;
     const bool forced = (desktopWidth > 0 && requestedWidth >= desktopWidth)
         || (desktopHeight > 0 && requestedHeight >= desktopHeight);
-    if (forced)
-        stateFlags |= FullScreenForcedFlag;
-    else
-        stateFlags &= ~FullScreenForcedFlag;
+    ph::SetBits(stateFlags, FullScreenForcedFlag, forced);
     if (!forced || IsFullScreen())
         return;
     PH_LOG(2, "Forcing fullscreen mode.");

@@ -1,5 +1,6 @@
 #include "framework/tree/Element.h"
 
+#include "base/Bits.h"
 #include "base/Log.h"
 
 #include <algorithm>
@@ -188,19 +189,13 @@ float Element::GetEffectiveOpacity() const
 
 void Element::SetIgnoresMouse(bool ignores)
 {
-    if (ignores)
-        elementFlags |= IgnoresMouseFlag;
-    else
-        elementFlags &= ~IgnoresMouseFlag;
+    ph::SetBits(elementFlags, IgnoresMouseFlag, ignores);
 }
 
 void Element::SetIgnoresParentOpacity(bool ignores)
 {
     NoteInheritedStateChanged();
-    if (ignores)
-        elementFlags |= IgnoresParentOpacityFlag;
-    else
-        elementFlags &= ~IgnoresParentOpacityFlag;
+    ph::SetBits(elementFlags, IgnoresParentOpacityFlag, ignores);
 }
 
 // Linking

@@ -1,6 +1,7 @@
 #include "framework/tree/SpriteElement.h"
 
 #include "base/AffineTransform.h"
+#include "base/Bits.h"
 #include "enginecore/CoreReference.h"
 #include "render/Animation.h"
 
@@ -50,10 +51,7 @@ int SpriteElement::GetBlendMode() const
 
 void SpriteElement::SetHitTestBoundsOnly(bool boundsOnly)
 {
-    if (boundsOnly)
-        spriteFlags |= HitTestBoundsOnlyFlag;
-    else
-        spriteFlags &= ~HitTestBoundsOnlyFlag;
+    ph::SetBits(spriteFlags, HitTestBoundsOnlyFlag, boundsOnly);
 }
 
 void SpriteElement::OnHotSpotChanged(const ph::Vec2&)
