@@ -61,6 +61,15 @@ bool LogCapture::Contains(const std::string& text) const
     return Find(text) >= 0;
 }
 
+int LogCapture::CountStartingWith(const std::string& prefix) const
+{
+    int count = 0;
+    for (const std::string& line : Lines())
+        if (line.rfind(prefix, 0) == 0)
+            ++count;
+    return count;
+}
+
 int LogCapture::Find(const std::string& text) const
 {
     const auto& l = Lines();

@@ -19,6 +19,8 @@ public:
     bool Contains(const std::string& text) const;
     // Index of the first line containing the text, -1 when none.
     int Find(const std::string& text) const;
+    // How many lines start with the prefix ("LEVEL: text").
+    int CountStartingWith(const std::string& prefix) const;
     void Clear();
 
 private:

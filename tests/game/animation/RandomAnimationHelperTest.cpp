@@ -149,11 +149,7 @@ TEST(RandomAnimationHelperTest, BoundsThatAreNotFiniteAreRefused)
         }
         testing_support::LogCapture log;
         rig.helper->SetIntervalDistribution(c.lower, c.upper);
-        int lines = 0;
-        for (const std::string& line : log.Lines())
-            if (line.rfind("WARN: RandomAnimationHelper", 0) == 0)
-                ++lines;
-        EXPECT_EQ(1, lines);
+        EXPECT_EQ(1, log.CountStartingWith("WARN: RandomAnimationHelper"));
         EXPECT_EQ(same.Pauses(10), rig.Pauses(10)) << "the bounds and the pause stay as they were";
     }
 }

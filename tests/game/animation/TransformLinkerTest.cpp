@@ -201,11 +201,7 @@ TEST(TransformLinkerTest, RefusalTable)
         ASSERT_NE(nullptr, linker);
         testing_support::LogCapture log;
         c.act(scene, *linker);
-        int lines = 0;
-        for (const std::string& line : log.Lines())
-            if (line.rfind("WARN: LinkAnimationHelper", 0) == 0)
-                ++lines;
-        EXPECT_EQ(c.logged ? 1 : 0, lines);
+        EXPECT_EQ(c.logged ? 1 : 0, log.CountStartingWith("WARN: LinkAnimationHelper"));
         EXPECT_EQ(scene.parent.Get(), linker->Parent());
         EXPECT_EQ(linker, scene.target->Parent());
         EXPECT_EQ(scene.target.Get(), linker->GetTransformTarget());
@@ -251,11 +247,7 @@ TEST(TransformLinkerTest, ATargetHoldingTheSourceIsRefused)
             linker->SetTransformSource(inner);
             EXPECT_EQ(nullptr, linker->GetTransformSource());
         }
-        int lines = 0;
-        for (const std::string& line : log.Lines())
-            if (line.rfind("WARN: LinkAnimationHelper", 0) == 0)
-                ++lines;
-        EXPECT_EQ(1, lines);
+        EXPECT_EQ(1, log.CountStartingWith("WARN: LinkAnimationHelper"));
         // Frame after frame, the target stays where its own placement puts it.
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(ph::Vec2(150, 80), scene.TargetOrigin());

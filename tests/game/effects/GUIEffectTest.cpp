@@ -36,14 +36,6 @@ protected:
         return label;
     }
     static void Trigger(KestinGUIElement* element) { element->dispatchEvent(ph::Autorelease(new Event("show"))); }
-    static int WarningsAboutEffects(const testing_support::LogCapture& log)
-    {
-        int lines = 0;
-        for (const std::string& line : log.Lines())
-            if (line.rfind("WARN: GUI effect ", 0) == 0)
-                ++lines;
-        return lines;
-    }
     // Frames of dt through the manager.
     static void Advance(float seconds, float dt = 0.05f)
     {
@@ -184,7 +176,7 @@ TEST_F(GUIEffectTest, NonFiniteDurationsEndAtOnce)
         SCOPED_TRACE(c.name);
         testing_support::LogCapture log;
         SimpleLabel* label = Triggered(CreateFadeEffect(c.duration), 0.7f);
-        EXPECT_EQ(c.duration == 0 ? 0 : 1, WarningsAboutEffects(log));
+        EXPECT_EQ(c.duration == 0 ? 0 : 1, log.CountStartingWith("WARN: GUI effect "));
         EXPECT_FALSE(label->IsSuspended());
         EXPECT_FLOAT_EQ(c.opacity, label->GetOpacity());
         ph::Pointer<PulsatingEffect> pulse = ph::AdoptPointer(new PulsatingEffect(0.5f, c.duration, 2, false));
@@ -234,7 +226,7 @@ TEST_F(GUIEffectTest, ADestroyedElementStartsNoNewRun)
     testing_support::LogCapture log;
     Trigger(watch.Get());
     ASSERT_NE(nullptr, watch.Get());
-    EXPECT_EQ(1, WarningsAboutEffects(log));
+    EXPECT_EQ(1, log.CountStartingWith("WARN: GUI effect "));
     EXPECT_EQ(1u, CGUIEffectsManager::Instance()->GetInstanceCount());
     Advance(0.5f);
     EXPECT_NEAR(0.75f, watch->GetOpacity(), 1e-4) << "the earlier run goes on";

@@ -137,11 +137,7 @@ TEST_F(ButtonTest, FrameIndicesAreBoundedByTheTextureRows)
         button->SetSwitch(true);
         button->Update(0);
         EXPECT_EQ(c.pressedFrame, button->GetCurrentFrame());
-        int lines = 0;
-        for (const std::string& line : log.Lines())
-            if (line.rfind("WARN: SimpleButton", 0) == 0)
-                ++lines;
-        EXPECT_EQ(c.logged ? 1 : 0, lines);
+        EXPECT_EQ(c.logged ? 1 : 0, log.CountStartingWith("WARN: SimpleButton"));
         root->Remove(button);
     }
 }
