@@ -63,14 +63,7 @@ Element* Application::CheckedHovered(InputEvent* event)
     Element* element = hovered.Get();
     if (!element)
         return nullptr;
-    bool inTree = !element->IsDead();
-    if (inTree) {
-        const Object* node = element;
-        while (node && node != this)
-            node = node->Parent();
-        inTree = node == this;
-    }
-    if (!inTree) {
+    if (element->IsDead() || !element->IsWithin(this)) {
         RefreshMousePosition();
         ChangeHovered(HitTest(), event);
     }

@@ -89,6 +89,14 @@ void Object::AttachTo(Object* newParent)
         newParent->Add(this);
 }
 
+bool Object::IsWithin(const Object* outer) const
+{
+    for (const Object* o = this; o; o = o->Parent())
+        if (o == outer)
+            return true;
+    return false;
+}
+
 void Object::Detach()
 {
     if (parent)

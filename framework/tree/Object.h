@@ -78,6 +78,8 @@ public:
     // Tree
     // The composite whose list holds the object; not retained, null when none.
     CompositeObject* Parent() const { return parent; }
+    // True when the object is outer or lies in its subtree (false for null).
+    bool IsWithin(const Object* outer) const;
     // Joins the parent (a plain object as parent does nothing; null does nothing).
     void AttachTo(Object* newParent);
     // Leaves the parent; the reference goes to the current autorelease pool.

@@ -10,25 +10,12 @@ TransformLinker::TransformLinker()
 
 TransformLinker::~TransformLinker() = default;
 
-bool TransformLinker::Contains(const wf::Element* element) const
-{
-    return Holds(this, element);
-}
-
-bool TransformLinker::Holds(const wf::Object* outer, const wf::Object* inner)
-{
-    for (const wf::Object* o = inner; o; o = o->Parent())
-        if (o == outer)
-            return true;
-    return false;
-}
-
 void TransformLinker::SetTransformSource(wf::Element* newSource)
 {
     if (!newSource || newSource == target.Get())
         return;
     // Its transform would feed on itself.
-    if (Contains(newSource)) {
+    if (newSource->IsWithin(this)) {
         PH_LOG(
             1, "LinkAnimationHelper: source '" << newSource->GetName() << "' refused: it is the linker or inside it");
         return;
@@ -40,7 +27,7 @@ void TransformLinker::SetTransformSource(wf::Element* newSource)
 void TransformLinker::HoldSource()
 {
     wf::Element* s = source.Get();
-    if (s && Holds(s, this))
+    if (s && IsWithin(s))
         s = nullptr;
     heldSource = s;
 }
@@ -53,14 +40,14 @@ void TransformLinker::SetTransformTarget(wf::Element* newTarget, bool rebase)
     wf::CompositeObject* parent = newTarget->Parent();
     if (target.Get())
         refusal = "the linker has a target already";
-    else if (Contains(newTarget))
+    else if (newTarget->IsWithin(this))
         refusal = "it is the linker or inside it";
     else if (!parent)
         refusal = "it has no parent";
-    else if (Holds(newTarget, source.Get()))
+    else if (source.Get() && source->IsWithin(newTarget))
         // Its transform would feed on itself.
         refusal = "its source lies inside it";
-    else if (Holds(newTarget, Parent()))
+    else if (Parent() && Parent()->IsWithin(newTarget))
         refusal = "it holds the linker";
     if (refusal) {
         PH_LOG(1, "LinkAnimationHelper: target '" << newTarget->GetName() << "' refused: " << refusal);

@@ -35,10 +35,6 @@ public:
     bool UpdateTransform(int stamp) override;
 
 private:
-    // True when the element is the linker or lies inside it.
-    bool Contains(const wf::Element* element) const;
-    // True when inner is outer or lies inside it.
-    static bool Holds(const wf::Object* outer, const wf::Object* inner);
     // Retains the source unless it holds the linker: that would be a cycle.
     void HoldSource();
 

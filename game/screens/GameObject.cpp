@@ -124,11 +124,8 @@ bool GameObject::CanMoveAgainst(wf::Element* element, const char* operation, boo
         refusal = "no element";
     else if (needsParent && !Parent())
         refusal = "the object has no parent";
-    else {
-        for (const wf::Object* up = element; up; up = up->Parent())
-            if (up == this)
-                refusal = "the element is the object or inside it";
-    }
+    else if (element->IsWithin(this))
+        refusal = "the element is the object or inside it";
     if (refusal)
         PH_LOG(1, "GameObject \"" << GetName() << "\" " << operation << " refused: " << refusal);
     return refusal == nullptr;

@@ -193,11 +193,9 @@ void GameScreen::SetObjectsRoot(wf::Element* root)
         return;
     // The screen cannot hold its own place in the tree: the root would keep
     // it in a cycle, and the next root would kill it.
-    for (const wf::Object* up = this; up; up = up->Parent()) {
-        if (up == root) {
-            PH_LOG(1, "objects root refused: \"" << root->GetName() << "\" is the screen or holds it");
-            return;
-        }
+    if (IsWithin(root)) {
+        PH_LOG(1, "objects root refused: \"" << root->GetName() << "\" is the screen or holds it");
+        return;
     }
     ph::Pointer<wf::Element> keep(root);
     Add(root);

@@ -175,6 +175,22 @@ TEST_F(DrawOrderTest, InvisibleSubtreesAreSkippedAndMovedParentsDirtyChildren)
     EXPECT_FALSE(leaf->IsTransformDirty());
 }
 
+TEST(ObjectTree, IsWithinHoldsForTheObjectAndItsSubtreeOnly)
+{
+    alive.clear();
+    ph::AutoreleasePool pool;
+    ph::Pointer<Node> root(new Node("root"), ph::adopt);
+    Node* a = AddNode(root.Get(), "a");
+    Node* ax = AddNode(a, "ax");
+    Node* b = AddNode(root.Get(), "b");
+    EXPECT_TRUE(ax->IsWithin(ax));
+    EXPECT_TRUE(ax->IsWithin(a));
+    EXPECT_TRUE(ax->IsWithin(root.Get()));
+    EXPECT_FALSE(a->IsWithin(ax));
+    EXPECT_FALSE(ax->IsWithin(b));
+    EXPECT_FALSE(ax->IsWithin(nullptr));
+}
+
 TEST(ObjectTree, GetChildByName)
 {
     alive.clear();
