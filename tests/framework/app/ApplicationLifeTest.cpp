@@ -6,6 +6,7 @@
 #include "base/AutoreleasePool.h"
 #include "base/FileSystem.h"
 #include "base/Log.h"
+#include "enginecore/CoreReference.h"
 #include "enginecore/ZEK_Graphics.h"
 #include "enginecore/ZEK_Impl.h"
 #include "framework/ApplicationFixture.h"
@@ -289,7 +290,7 @@ TEST_F(ApplicationLifeTest, FullScreenAndBackKeepsTheWindowsPlace)
 TEST_F(ApplicationLifeTest, ShellProcedureDropsAltTabAndRepeatedMoves)
 {
     RecordingApplication app;
-    ZEK_Impl* core = ZEK_Impl::AcquireInstance();
+    CoreReference core;
     const auto send = [](uint32_t message, uintptr_t wParam, intptr_t lParam) {
         return wf::ApplicationWin32::WindowProcedure(nullptr, message, wParam, lParam);
     };
@@ -305,7 +306,6 @@ TEST_F(ApplicationLifeTest, ShellProcedureDropsAltTabAndRepeatedMoves)
     EXPECT_EQ(event.type, INPUT_KEYDOWN);
     EXPECT_EQ(event.key, 'X');
     EXPECT_FALSE(core->Input_PopEvent(&event));
-    core->System_Release();
 }
 
 TEST_F(ApplicationLifeTest, SaveFolderNamesAndFallback)
