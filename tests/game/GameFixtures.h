@@ -9,13 +9,10 @@
 
 namespace game_fixtures {
 
-// Registers what the game-layer scripts of these tests use, once per Lua
-// state, bases before derived classes.
+// Registers what the game-layer scripts of these tests use and the state
+// lacks, bases before derived classes.
 inline void RegisterGameClasses(lua_State* L)
 {
-    luabind::object globals = luabind::globals(L);
-    if (globals["Task"])
-        return;
     testing_support::RegisterModules(
         L, { "Animation", "ParticleSystem", "Point", "Event", "ScreenStack", "GameScreen", "Portal", "Task" });
 }
